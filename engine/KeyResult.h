@@ -1,0 +1,53 @@
+#pragma once
+
+#include <atomic>
+#include <thread>
+
+namespace lira
+{
+/** What the key detector proposes: key 0..11 major, 12..23 minor, -1 none. */
+struct KeyResult
+{
+    int key = -1;
+    float confidence = 0.0f;
+    float secondsListened = 0.0f;
+};
+
+/** The result handed from the audio thread to the editor behind a tiny spin lock.
+    The audio side tries once and never waits; the editor side retries. */
+class SharedKeyResult
+{
+public:
+    bool tryPublish (const KeyResult& result) noexcept
+    {
+        int expected = 0;
+        if (! keyResultLock.compare_exchange_strong (expected, 1))
+            return false;
+        keyResultShared = result;
+        keyResultLock.store (0);
+        return true;
+    }
+
+    KeyResult read() noexcept
+    {
+        for (int attempt = 0;; ++attempt)
+        {
+            int expected = 0;
+            if (keyResultLock.compare_exchange_strong (expected, 1))
+                break;
+            if (attempt >= 20)
+                std::this_thread::yield();
+        }
+        const KeyResult copy = keyResultShared;
+        keyResultLock.store (0);
+        return copy;
+    }
+
+    /** For tests: hold the lock as the editor would while copying. */
+    std::atomic<int>& lockWord() noexcept { return keyResultLock; }
+
+private:
+    KeyResult keyResultShared;
+    std::atomic<int> keyResultLock { 0 };
+};
+} // namespace lira

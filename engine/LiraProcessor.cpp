@@ -1,0 +1,243 @@
+#include "engine/LiraProcessor.h"
+
+#include "engine/Rounding.h"
+#include "model/ParameterAccess.h"
+#include "model/ParameterIds.h"
+#include "model/ParameterLayout.h"
+#include "model/PluginState.h"
+
+using namespace lira;
+
+namespace
+{
+    constexpr double defaultSampleRate = 48000.0;
+
+    // The rings hold 32768 samples; above this rate the latency would no longer fit in them.
+    double usableSampleRate (double rate) noexcept
+    {
+        if (! std::isfinite (rate) || rate <= 0.0)
+            return defaultSampleRate;
+        return juce::jlimit (8000.0, 768000.0, rate);
+    }
+
+    int latencyFor (float maxPeriod) noexcept { return (int) std::ceil (2.0f * maxPeriod) + 64; }
+} // namespace
+
+LiraProcessor::LiraProcessor()
+    : AudioProcessor (BusesProperties()
+                          .withInput ("Input", juce::AudioChannelSet::stereo(), true)
+                          .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
+      parameters (*this, nullptr, parameterTreeType, createParameterLayout()),
+      uiState ("UI"),
+      parameterReader (parameters),
+      monoBuffer (128, 0.0f)
+{
+    presetManager = std::make_unique<PresetManager> (parameters);
+    presetManager->presetExcludedIds = { ids::bypass, ids::root, ids::scale, ids::outmode };
+    presetManager->setCurrentPresetName (utf8 ("Lira básico"));
+
+    // Hosts may read the latency before the first prepare.
+    setLatencySamples (latencySamples);
+}
+
+LiraProcessor::~LiraProcessor() = default;
+
+juce::AudioProcessorParameter* LiraProcessor::getBypassParameter() const
+{
+    return parameters.getParameter (ids::bypass);
+}
+
+bool LiraProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
+{
+    const auto mono = juce::AudioChannelSet::mono();
+    const auto stereo = juce::AudioChannelSet::stereo();
+    const auto out = layouts.getMainOutputChannelSet();
+    const auto in = layouts.getMainInputChannelSet();
+
+    if (out != mono && out != stereo)
+        return false;
+    return in == out || (in == mono && out == stereo);
+}
+
+void LiraProcessor::setParameterValue (const juce::String& id, float value)
+{
+    lira::setParameterValue (parameters, id, value);
+}
+
+void LiraProcessor::prepareToPlay (double newSampleRate, int samplesPerBlock)
+{
+    sampleRate = usableSampleRate (newSampleRate);
+    maxPeriod = (float) (sampleRate / 75.0);
+    defaultPeriod = (float) (sampleRate * 0.005);
+
+    latencySamples = latencyFor (maxPeriod);
+    if (latencySamples != getLatencySamples())
+        setLatencySamples (latencySamples);
+    publish (feed.latencyMs, (float) (latencySamples * 1000.0 / sampleRate));
+
+    tracker.prepare (sampleRate, defaultPeriod);
+    rings.clear();
+    writePos = 0;
+
+    blockParams = parameterReader.read();
+    mix.prepare (sampleRate, blockParams);
+    harmonyState = {};
+
+    traceTickSamples = std::max (64, (int) (sampleRate * 0.01));
+    traceTickCounter = 0;
+
+    keyDetector.prepare (sampleRate);
+
+    monoBuffer.assign ((size_t) std::max (64, samplesPerBlock) * 2, 0.0f);
+}
+
+void LiraProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+{
+    juce::ScopedNoDenormals noDenormals;
+
+    const int numChannels = buffer.getNumChannels();
+    const int numSamples = buffer.getNumSamples();
+    if (numChannels < 1 || numSamples == 0)
+        return;
+
+    if (getTotalNumInputChannels() == 1 && numChannels >= 2)
+        buffer.copyFrom (1, 0, buffer, 0, 0, numSamples);
+
+    heldNotes.scan (midi);
+    publish (feed.heldNoteCount, heldNotes.count());
+
+    // A block longer than announced is worked through in pieces so nothing allocates here.
+    float inPeak = 0.0f, outPeakL = 0.0f, outPeakR = 0.0f;
+    const int chunkSize = (int) monoBuffer.size();
+    for (int start = 0; start < numSamples; start += chunkSize)
+        processChunk (buffer, start, std::min (chunkSize, numSamples - start), inPeak, outPeakL, outPeakR);
+
+    publishMeters (inPeak, outPeakL, outPeakR);
+}
+
+void LiraProcessor::processChunk (juce::AudioBuffer<float>& buffer, int start, int numSamples,
+                                  float& inPeak, float& outPeakL, float& outPeakR) noexcept
+{
+    float* left = buffer.getWritePointer (0, start);
+    float* right = buffer.getNumChannels() >= 2 ? buffer.getWritePointer (1, start) : nullptr;
+    float* mono = monoBuffer.data();
+
+    for (int i = 0; i < numSamples; ++i)
+        mono[i] = right != nullptr ? (finiteOrZero (left[i]) + finiteOrZero (right[i])) * 0.5f : finiteOrZero (left[i]);
+
+    if (feed.keyDetectActive.load())
+    {
+        if (feed.keyDetectResetRequest.exchange (false))
+            keyDetector.reset();
+        for (int i = 0; i < numSamples; ++i)
+            keyDetector.pushSample (mono[i]);
+    }
+
+    blockParams = parameterReader.read();
+    mix.setBlockTargets (blockParams, harmonyState.voiceHasNote);
+
+    const bool midiMode = blockParams.mode == 1;
+    if (midiMode)
+        updateHarmony();
+
+    mix.drawHumaniser (numSamples);
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        const float x = mono[i];
+        const float dryL = finiteOrZero (left[i]);
+        const float dryR = right != nullptr ? finiteOrZero (right[i]) : dryL;
+        inPeak = std::max (inPeak, std::abs (x));
+
+        ++writePos;
+        const int index = SignalRings::index (writePos);
+        rings.input[(size_t) index] = x;
+        rings.smooth[(size_t) index] = tracker.smooth (x);
+        rings.dryL[(size_t) index] = dryL;
+        rings.dryR[(size_t) index] = dryR;
+
+        if (tracker.processSample (x))
+        {
+            publish (feed.detectedHz, tracker.getDetectedHz());
+            if (midiMode && tracker.getPitchNote() < 0.0f)
+                publish (feed.inputNote, -1.0f);
+            else
+                updateHarmony();
+        }
+
+        tracker.placeMark (writePos, rings.smooth.data(), SignalRings::mask);
+
+        float wetL = 0.0f, wetR = 0.0f;
+        mix.renderVoices ({ writePos, latencySamples, maxPeriod, rings.input.data(), SignalRings::mask, tracker.getMarks() },
+                          harmonyState.voiceShift, wetL, wetR);
+
+        const int delayed = SignalRings::index (writePos - latencySamples);
+        float outL = 0.0f, outR = 0.0f;
+        mix.mixOutput (wetL, wetR, rings.dryL[(size_t) delayed], rings.dryR[(size_t) delayed], outL, outR);
+
+        left[i] = outL;
+        if (right != nullptr)
+            right[i] = outR;
+        outPeakL = std::max (outPeakL, std::abs (outL));
+        outPeakR = std::max (outPeakR, std::abs (outR));
+
+        if (++traceTickCounter >= traceTickSamples)
+        {
+            traceTickCounter = 0;
+            writeTraceTick();
+        }
+    }
+}
+
+void LiraProcessor::updateHarmony() noexcept
+{
+    harmony::update (tracker.getPitchNote(), heldNotes, blockParams, harmonyState);
+    publish (feed.inputNote, harmonyState.inputNote);
+    for (size_t k = 0; k < harmonyState.voiceNote.size(); ++k)
+        publish (feed.voiceNote[k], harmonyState.voiceNote[k]);
+}
+
+void LiraProcessor::writeTraceTick() noexcept
+{
+    const int count = feed.traceWriteCount.load();
+    const auto slot = (size_t) (count % AnalysisFeed::traceLength);
+    const float note = tracker.getPitchNote();
+
+    publish (feed.pitchTrace[0][slot], note);
+    for (int k = 0; k < numVoices; ++k)
+    {
+        const bool sounding = note >= 0.0f && mix.currentGain (k) > 0.01f;
+        publish (feed.pitchTrace[(size_t) k + 1][slot], sounding ? note + mix.currentShift (k) : -1.0f);
+    }
+    publish (feed.traceWriteCount, count + 1);
+}
+
+void LiraProcessor::publishMeters (float inPeak, float outPeakL, float outPeakR) noexcept
+{
+    constexpr float release = 0.85f;
+    publish (feed.inputLevel, std::max (feed.inputLevel.load() * release, inPeak));
+    publish (feed.outputLevelL, std::max (feed.outputLevelL.load() * release, outPeakL));
+    publish (feed.outputLevelR, std::max (feed.outputLevelR.load() * release, outPeakR));
+    for (int k = 0; k < numVoices; ++k)
+        publish (feed.voiceLevel[(size_t) k], mix.level (k));
+}
+
+void LiraProcessor::getStateInformation (juce::MemoryBlock& destination)
+{
+    pluginState::save (parameters, uiState, *presetManager, destination);
+}
+
+void LiraProcessor::setStateInformation (const void* data, int sizeInBytes)
+{
+    pluginState::restore (data, sizeInBytes, parameters, uiState, *presetManager);
+}
+
+juce::AudioProcessorEditor* LiraProcessor::createEditor()
+{
+    return new juce::GenericAudioProcessorEditor (*this);
+}
+
+juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
+{
+    return new LiraProcessor();
+}

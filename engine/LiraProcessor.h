@@ -1,0 +1,100 @@
+#pragma once
+
+#include "engine/AnalysisFeed.h"
+#include "engine/BlockParameters.h"
+#include "engine/HeldNotes.h"
+#include "engine/KeyDetector.h"
+#include "engine/PitchTracker.h"
+#include "engine/SignalRings.h"
+#include "engine/VoiceMix.h"
+#include "model/Harmony.h"
+#include "model/PresetManager.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <memory>
+
+/** The harmonizer: tracks the sung pitch, renders up to four harmony voices and mixes them with the dry voice. */
+class LiraProcessor : public juce::AudioProcessor
+{
+public:
+    static constexpr int numVoices = 4;
+
+    LiraProcessor();
+    ~LiraProcessor() override;
+
+    const juce::String getName() const override { return "LIRA"; }
+    void prepareToPlay (double sampleRate, int samplesPerBlock) override;
+    void releaseResources() override {}
+    void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
+    using AudioProcessor::processBlock;
+
+    double getTailLengthSeconds() const override { return 0.1; }
+    bool acceptsMidi() const override { return true; }
+    bool producesMidi() const override { return false; }
+    bool supportsMPE() const override { return false; }
+    bool isMidiEffect() const override { return false; }
+    juce::AudioProcessorParameter* getBypassParameter() const override;
+
+    juce::AudioProcessorEditor* createEditor() override;
+    bool hasEditor() const override { return true; }
+
+    int getNumPrograms() override { return 1; }
+    int getCurrentProgram() override { return 0; }
+    void setCurrentProgram (int) override {}
+    const juce::String getProgramName (int) override { return "LIRA"; }
+    void changeProgramName (int, const juce::String&) override {}
+
+    void getStateInformation (juce::MemoryBlock& destination) override;
+    void setStateInformation (const void* data, int sizeInBytes) override;
+
+    bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
+
+    /** The one write path from code into the parameter tree. */
+    void setParameterValue (const juce::String& id, float value);
+
+    int getLatencySamplesForRate() const noexcept { return latencySamples; }
+
+    juce::AudioProcessorValueTreeState parameters;
+    juce::ValueTree uiState;
+    juce::ValueTree compareSlotA, compareSlotB;
+    int compareSlot = 0;
+    std::unique_ptr<lira::PresetManager> presetManager;
+
+    /** Everything the editor reads, published by the audio thread. */
+    lira::AnalysisFeed feed;
+
+    // Engine state, exposed read-only for inspection by tests and tools.
+    const lira::PitchTracker& getPitchTracker() const noexcept { return tracker; }
+    const lira::VoiceMix& getVoiceMix() const noexcept { return mix; }
+    const lira::harmony::HarmonyState& getHarmonyState() const noexcept { return harmonyState; }
+    const lira::HeldNotes& getHeldNotes() const noexcept { return heldNotes; }
+    const lira::KeyDetector& getKeyDetector() const noexcept { return keyDetector; }
+
+private:
+    void processChunk (juce::AudioBuffer<float>& buffer, int start, int numSamples, float& inPeak, float& outPeakL, float& outPeakR) noexcept;
+    void updateHarmony() noexcept;
+    void writeTraceTick() noexcept;
+    void publishMeters (float inPeak, float outPeakL, float outPeakR) noexcept;
+
+    lira::ParameterReader parameterReader;
+    lira::BlockParameters blockParams;
+
+    double sampleRate = 48000.0;
+    int latencySamples = 1344;
+    float maxPeriod = 640.0f;
+    float defaultPeriod = 240.0f;
+    int traceTickSamples = 480;
+    int traceTickCounter = 0;
+    int64_t writePos = 0;
+
+    lira::HeldNotes heldNotes;
+    std::vector<float> monoBuffer;
+    lira::SignalRings rings;
+    lira::PitchTracker tracker;
+    lira::harmony::HarmonyState harmonyState;
+    lira::VoiceMix mix;
+    lira::KeyDetector keyDetector { feed.keyResult };
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LiraProcessor)
+};

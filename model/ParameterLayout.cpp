@@ -1,0 +1,115 @@
+#include "model/ParameterLayout.h"
+
+#include "model/HarmonyTables.h"
+#include "model/ParameterIds.h"
+#include "model/ValueTexts.h"
+
+namespace lira
+{
+namespace
+{
+    constexpr int versionHint = 1;
+
+    using TextFunction = juce::String (*) (float);
+
+    std::unique_ptr<juce::AudioParameterFloat> floatParameter (const juce::String& id, const juce::String& name,
+                                                               juce::NormalisableRange<float> range, float defaultValue,
+                                                               TextFunction text)
+    {
+        return std::make_unique<juce::AudioParameterFloat> (
+            juce::ParameterID { id, versionHint }, name, range, defaultValue,
+            juce::AudioParameterFloatAttributes().withStringFromValueFunction ([text] (float v, int) { return text (v); }));
+    }
+
+    std::unique_ptr<juce::AudioParameterChoice> choiceParameter (const juce::String& id, const juce::String& name,
+                                                                 const juce::StringArray& items, int defaultIndex)
+    {
+        return std::make_unique<juce::AudioParameterChoice> (juce::ParameterID { id, versionHint }, name, items, defaultIndex);
+    }
+
+    std::unique_ptr<juce::AudioParameterBool> boolParameter (const juce::String& id, const juce::String& name, bool defaultValue)
+    {
+        return std::make_unique<juce::AudioParameterBool> (juce::ParameterID { id, versionHint }, name, defaultValue);
+    }
+
+    template <typename Table, typename Field>
+    juce::StringArray itemsOf (const Table& table, Field field)
+    {
+        juce::StringArray items;
+        for (const auto& entry : table)
+            items.add (utf8 (field (entry)));
+        return items;
+    }
+
+    struct VoiceDefaults
+    {
+        bool on;
+        int step;
+        float level, pan, delay;
+    };
+
+    constexpr VoiceDefaults voiceDefaults[ids::numVoices] {
+        { true, 5, -3.0f, -0.35f, 6.0f },
+        { true, 6, -5.0f, 0.35f, 11.0f },
+        { false, 0, -6.0f, 0.0f, 4.0f },
+        { false, 1, -8.0f, 0.2f, 9.0f },
+    };
+} // namespace
+
+juce::StringArray modeItems() { return { "Escala", "MIDI", "Acordes" }; }
+juce::StringArray noteNameItems() { return itemsOf (harmony::noteNames, [] (const char* n) { return n; }); }
+juce::StringArray scaleNameItems() { return itemsOf (harmony::scales, [] (const auto& s) { return s.name; }); }
+juce::StringArray chordTypeItems() { return itemsOf (harmony::chords, [] (const auto& c) { return c.name; }); }
+juce::StringArray outputModeItems() { return { "Voz + liras", "Solo liras" }; }
+
+juce::StringArray intervalItems()
+{
+    juce::StringArray items;
+    for (int i = 0; i < (int) harmony::intervalLabels.size(); ++i)
+        items.add (juce::String (harmony::intervalLabel (i)) + " " + utf8 (harmony::intervalWord (i)));
+    return items;
+}
+
+juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout()
+{
+    juce::AudioProcessorValueTreeState::ParameterLayout layout;
+
+    layout.add (choiceParameter (ids::mode, "Modo", modeItems(), 0),
+                choiceParameter (ids::root, "Tonalidad", noteNameItems(), 9),
+                choiceParameter (ids::scale, "Escala", scaleNameItems(), 1),
+                choiceParameter (ids::chRoot, "Acorde nota", noteNameItems(), 9),
+                choiceParameter (ids::chType, "Acorde tipo", chordTypeItems(), 1));
+
+    const juce::NormalisableRange<float> levelRange { -48.0f, 6.0f, 0.01f, 2.2f };
+    const juce::NormalisableRange<float> panRange { -1.0f, 1.0f, 0.001f, 1.0f };
+    const juce::NormalisableRange<float> timbreRange { -6.0f, 6.0f, 0.01f, 1.0f };
+    const juce::NormalisableRange<float> unitRange { 0.0f, 1.0f, 0.001f, 1.0f };
+    const juce::NormalisableRange<float> delayRange { 0.0f, 60.0f, 0.01f, 1.0f };
+
+    for (int i = 0; i < ids::numVoices; ++i)
+    {
+        const auto& d = voiceDefaults[i];
+        const auto name = [i] (const char* word) { return "Voz " + juce::String (i + 1) + " " + word; };
+
+        layout.add (boolParameter (ids::voice (i, ids::on), name ("encendida"), d.on),
+                    choiceParameter (ids::voice (i, ids::step), name ("intervalo"), intervalItems(), d.step),
+                    floatParameter (ids::voice (i, ids::lvl), name ("nivel"), levelRange, d.level, valueText::level),
+                    floatParameter (ids::voice (i, ids::pan), name ("paneo"), panRange, d.pan, valueText::pan),
+                    floatParameter (ids::voice (i, ids::tim), name ("timbre"), timbreRange, 0.0f, valueText::timbre),
+                    floatParameter (ids::voice (i, ids::hum), name ("humano"), unitRange, 0.3f, valueText::percent),
+                    floatParameter (ids::voice (i, ids::del), name ("retardo"), delayRange, d.delay, valueText::milliseconds),
+                    boolParameter (ids::voice (i, ids::solo), name ("solo"), false),
+                    boolParameter (ids::voice (i, ids::mute), name ("mute"), false));
+    }
+
+    layout.add (floatParameter (ids::harm, utf8 ("Armonías"), unitRange, 0.7f, valueText::percent),
+                floatParameter (ids::width, "Ancho", unitRange, 0.7f, valueText::percent),
+                floatParameter (ids::dbl, "Doble", unitRange, 0.0f, valueText::percent),
+                floatParameter (ids::air, "Aire", unitRange, 0.2f, valueText::percent),
+                floatParameter (ids::glide, "Deslizamiento", { 0.0f, 200.0f, 0.1f, 1.0f }, 30.0f, valueText::milliseconds),
+                choiceParameter (ids::outmode, "Salida", outputModeItems(), 0),
+                boolParameter (ids::bypass, "Bypass", false));
+
+    return layout;
+}
+} // namespace lira
