@@ -51,8 +51,8 @@ KeyDetector::~KeyDetector() = default;
 
 void KeyDetector::prepare (double newSampleRate)
 {
-    // A host could announce nonsense; the filters need a rate well above their corners.
-    sampleRate = std::isfinite (newSampleRate) && newSampleRate > 0.0 ? std::max (8000.0, newSampleRate) : 48000.0;
+    // A rate no audio device runs at is taken for the usual one, so that every filter stays stable.
+    sampleRate = std::isfinite (newSampleRate) && newSampleRate >= 1000.0 ? newSampleRate : 48000.0;
     decimation = std::max (1, nearest (sampleRate / 12000.0));
     decRate = sampleRate / decimation;
     frameSeconds = spectrumHop / decRate;
@@ -122,19 +122,22 @@ void KeyDetector::pushSample (float x) noexcept
     if (++decimationCounter < decimation)
         return;
     decimationCounter = 0;
-    pushDecimated ((float) dcBlock.process (y));
+    pushDecimated (dcBlock.process (y));
 }
 
-void KeyDetector::pushDecimated (float z) noexcept
+void KeyDetector::pushDecimated (double z) noexcept
 {
-    spectrumRing[(size_t) spectrumWrite] = z;
+    // The rings hold floats; the filters and sums stay in double, so that even an absurdly loud sample
+    // only spoils the frames that contain it, not the state carried on from them.
+    const float stored = (float) z;
+    spectrumRing[(size_t) spectrumWrite] = stored;
     spectrumWrite = (spectrumWrite + 1) & (spectrumSize - 1);
 
     const double s = subLow2.process (subLow1.process (z));
     subEnergy += s * s;
-    totalEnergy += (double) z * z;
+    totalEnergy += z * z;
 
-    pitchRing[(size_t) pitchIndex] = pitchRing[(size_t) (pitchIndex + pitchFrameSize)] = z;
+    pitchRing[(size_t) pitchIndex] = pitchRing[(size_t) (pitchIndex + pitchFrameSize)] = stored;
     pitchIndex = (pitchIndex + 1) & (pitchFrameSize - 1);
 
     if (++pitchHopCounter >= pitchHop)

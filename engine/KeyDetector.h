@@ -47,7 +47,7 @@ public:
 private:
     using Chroma = keys::Chroma;
 
-    void pushDecimated (float z) noexcept;
+    void pushDecimated (double z) noexcept;
     void analysePitchFrame() noexcept;
     void analyseSpectralFrame() noexcept;
     void addPeaksToChroma (Chroma& treble, Chroma& bass) noexcept;

@@ -7,9 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <ostream>
+#include <string>
 
 namespace lira::test
 {
@@ -218,6 +221,43 @@ TEST (KeyDetector, TuningFollowsDetunedMaterialAtMostTwoCentsPerFrame)
     EXPECT_DOUBLE_EQ (trace.final, 50.0);
 }
 
+TEST (KeyDetector, WorksAtOtherRatesAndFallsBackOnNonsense)
+{
+    const std::initializer_list<double> cMajor { 48.0, 60.0, 64.0, 67.0 };
+    struct Case
+    {
+        double announced, played;
+        int decimation;
+    };
+    const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+    const Case cases[] { { 22050.0, 22050.0, 2 }, { 96000.0, 96000.0, 8 }, { 192000.0, 192000.0, 16 },
+                         { 0.0, 48000.0, 4 }, { -44100.0, 48000.0, 4 }, { nan, 48000.0, 4 }, { inf, 48000.0, 4 }, { 10.0, 48000.0, 4 } };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.announced);
+        DetectorRig rig (c.announced);
+        EXPECT_EQ (rig.detector.getDecimation(), c.decimation);
+        rig.push (sineChord (cMajor, 0.0, c.played, 3.0));
+        EXPECT_EQ (rig.detector.getResult().key, 0);
+        EXPECT_EQ (rig.detector.getAnchorChord(), 0);
+    }
+}
+
+TEST (KeyDetector, AbsurdlyLoudBurstOnlySpoilsItsOwnFrames)
+{
+    DetectorRig rig (48000.0);
+    std::vector<float> audio (480, 0.0f);
+    for (size_t i = 0; i < audio.size(); ++i)
+        audio[i] = (i % 2 == 0 ? 1.0f : -1.0f) * std::numeric_limits<float>::max();
+    const auto chord = sineChord ({ 48.0, 60.0, 64.0, 67.0 }, 0.0, 48000.0, 4.0);
+    audio.insert (audio.end(), chord.begin(), chord.end());
+
+    rig.push (audio);
+    EXPECT_EQ (rig.detector.getResult().key, 0);
+    EXPECT_TRUE (std::isfinite (rig.detector.getTuningCents()));
+    EXPECT_GT (rig.detector.getResult().confidence, 0.3f);
+}
+
 TEST (KeyDetector, SecondsListenedCountsOnlyFramesWithSignal)
 {
     for (double rate : { 44100.0, 48000.0 })
@@ -403,19 +443,30 @@ struct PieceCase
 {
     int key;
     double sampleRate;
+    bool band = true; // without it the singer is alone and the pitch chroma carries half the evidence
 };
+
+void PrintTo (const PieceCase& c, std::ostream* os)
+{
+    *os << keyName (c.key) << " at " << c.sampleRate << (c.band ? " with band" : " voice only");
+}
 
 class KeyDetectionPieces : public ::testing::TestWithParam<PieceCase> {};
 
 TEST_P (KeyDetectionPieces, DetectsTheKeyWithConfidence)
 {
-    const auto [key, rate] = GetParam();
+    const auto [key, rate, band] = GetParam();
     OfflineRunner runner ({ rate, 512, 1, 2 });
     auto& feed = runner.processor().feed;
     feed.keyDetectResetRequest.exchange (true);
     feed.keyDetectActive.exchange (true);
 
-    runner.runMono (keyPiece ({ key, rate, 7.0 }), {}, [&] (int) { expectPlausible (feed.keyResult.read()); });
+    PieceOptions piece;
+    piece.key = key;
+    piece.sampleRate = rate;
+    piece.seconds = 7.0;
+    piece.band = band;
+    runner.runMono (keyPiece (piece), {}, [&] (int) { expectPlausible (feed.keyResult.read()); });
 
     const KeyResult r = feed.keyResult.read();
     EXPECT_EQ (r.key, key) << "heard " << (r.key >= 0 ? keyName (r.key) : "nothing") << " for " << keyName (key);
@@ -428,10 +479,12 @@ INSTANTIATE_TEST_SUITE_P (MajorAndMinor, KeyDetectionPieces,
                           ::testing::Values (PieceCase { 0, 48000.0 }, PieceCase { 0, 44100.0 },
                                              PieceCase { 6, 48000.0 }, PieceCase { 6, 44100.0 },
                                              PieceCase { 21, 48000.0 }, PieceCase { 21, 44100.0 },
-                                             PieceCase { 14, 48000.0 }, PieceCase { 14, 44100.0 }),
+                                             PieceCase { 14, 48000.0 }, PieceCase { 14, 44100.0 },
+                                             PieceCase { 7, 48000.0, false }, PieceCase { 16, 44100.0, false }),
                           [] (const auto& testCase)
                           {
-                              return keyName (testCase.param.key) + "_" + std::to_string ((int) testCase.param.sampleRate);
+                              return keyName (testCase.param.key) + "_" + std::to_string ((int) testCase.param.sampleRate)
+                                     + (testCase.param.band ? "" : "_voiceOnly");
                           });
 
 TEST (KeyDetectionFeed, ListensOnlyWhileActiveAndRestartsOnRequest)
