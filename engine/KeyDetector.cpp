@@ -300,15 +300,20 @@ void KeyDetector::recogniseChord (const Chroma& treble, const Chroma& bass, doub
     }
 }
 
+bool KeyDetector::isSoloVoice() const noexcept
+{
+    return analysedFrames > 200 && voicedFrames > 0.5 * (double) analysedFrames
+           && totalEnergy > 1e-9 && subEnergy / totalEnergy < 0.12;
+}
+
 void KeyDetector::decide() noexcept
 {
     const Chroma treble = normalised (trebleChroma);
     const Chroma bass = normalised (bassChroma);
     const Chroma pitch = normalised (pitchChroma);
 
-    // A lone voice has little below 90 Hz and a clear pitch most of the time; then its notes count as much as the spectrum.
-    const bool soloVoice = analysedFrames > 200 && voicedFrames > 0.5 * analysedFrames
-                           && totalEnergy > 1e-9 && subEnergy / totalEnergy < 0.12;
+    // For a lone voice the sung notes count as much as the spectrum.
+    const bool soloVoice = isSoloVoice();
     Chroma combined {};
     double total = 0.0;
     for (size_t pc = 0; pc < combined.size(); ++pc)

@@ -39,6 +39,9 @@ public:
     double getTuningCents() const noexcept { return tuningCents; }
     int getAnchorChord() const noexcept { return anchorChord; }
 
+    /** A lone voice: mostly pitched, with little energy below 90 Hz, judged once enough pitch frames are in. */
+    bool isSoloVoice() const noexcept;
+
     static constexpr int spectrumSize = 8192;
     static constexpr int spectrumHop = 1024;
     static constexpr int pitchFrameSize = 512;

@@ -258,6 +258,49 @@ TEST (KeyDetector, AbsurdlyLoudBurstOnlySpoilsItsOwnFrames)
     EXPECT_GT (rig.detector.getResult().confidence, 0.3f);
 }
 
+TEST (KeyDetector, SoloVoiceNeedsPitchedMaterialWithoutBass)
+{
+    std::vector<float> noise ((size_t) (48000 * 5));
+    uint32_t seed = 12345;
+    for (auto& x : noise)
+    {
+        seed = seed * 1664525u + 1013904223u;
+        x = 0.2f * ((float) (seed >> 8) / 16777216.0f - 0.5f);
+    }
+    PieceOptions voice;
+    voice.key = 9;
+    voice.seconds = 5.0;
+    voice.band = false;
+    auto withBass = keyPiece (voice);
+    const auto bass = sine (noteToHz (33.0), 48000.0, (int) withBass.size(), 0.3f); // A1, 55 Hz
+    for (size_t i = 0; i < withBass.size(); ++i)
+        withBass[i] += bass[i];
+
+    struct Case
+    {
+        const char* what;
+        std::vector<float> audio;
+        bool solo;
+    };
+    const Case cases[] { { "a singer alone", keyPiece (voice), true },
+                         { "a singer over a low bass", withBass, false },
+                         { "breath noise", noise, false } };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        DetectorRig rig (48000.0);
+        rig.push (c.audio, [&] (double t)
+        {
+            // 200 pitch frames of 256 decimated samples must be in before the rule applies.
+            if (t < 200 * 256 / 12000.0)
+            {
+                EXPECT_FALSE (rig.detector.isSoloVoice()) << "at " << t;
+            }
+        });
+        EXPECT_EQ (rig.detector.isSoloVoice(), c.solo);
+    }
+}
+
 TEST (KeyDetector, SecondsListenedCountsOnlyFramesWithSignal)
 {
     for (double rate : { 44100.0, 48000.0 })
