@@ -118,7 +118,7 @@ void KeyDetector::pushSample (float x) noexcept
     if (! prepared)
         return;
 
-    const double y = antiAlias2.process (antiAlias1.process (std::isfinite (x) ? x : 0.0f));
+    const double y = antiAlias2.process (antiAlias1.process (finiteOrZero (x)));
     if (++decimationCounter < decimation)
         return;
     decimationCounter = 0;
