@@ -89,11 +89,11 @@ void PitchTracker::analyse() noexcept
         window[(size_t) k] = analysisRing[(size_t) ((start + k) & ringMask)];
 
     // The reference frame is the newest 256 samples; every lag compares it with an older copy.
-    const float* frame = window.data() + maxLag;
+    const double* frame = window.data() + maxLag;
 
     double energy = 0.0;
     for (int j = 0; j < frameLength; ++j)
-        energy += (double) frame[j] * frame[j];
+        energy += frame[j] * frame[j];
     const double rms = std::sqrt (energy / frameLength);
 
     int tau = -1;
@@ -104,12 +104,12 @@ void PitchTracker::analyse() noexcept
         for (int lag = 1; lag <= maxLag; ++lag)
         {
             // Eight independent partial sums keep the double accumulation from serialising.
-            const float* past = frame - lag;
+            const double* past = frame - lag;
             double partial[8] {};
             for (int j = 0; j < frameLength; j += 8)
                 for (int l = 0; l < 8; ++l)
                 {
-                    const double diff = (double) frame[j + l] - (double) past[j + l];
+                    const double diff = frame[j + l] - past[j + l];
                     partial[l] += diff * diff;
                 }
             const double d = ((partial[0] + partial[1]) + (partial[2] + partial[3]))

@@ -67,7 +67,8 @@ private:
     int minLag = 10;
     int maxLag = 160;
     std::vector<float> yinBuffer;
-    std::array<float, longestLag + frameLength> window {};
+    // The analysed stretch, widened once to double so the difference sums need no conversions.
+    std::array<double, longestLag + frameLength> window {};
 
     // Pitch result.
     PeriodFilter periods;
