@@ -192,7 +192,8 @@ TEST (PitchTracker, FollowsRichTonesWithVibratoWithinTenCents)
 {
     struct Case { double rate; double note; double vibratoCents; bool vowel; };
     for (const auto& c : { Case { 48000.0, 57.0, 50.0, true }, Case { 44100.0, 48.0, 40.0, true },
-                           Case { 48000.0, 67.0, 30.0, true }, Case { 48000.0, 45.0, 0.0, false },
+                           Case { 48000.0, 67.0, 30.0, true }, Case { 44100.0, 40.0, 30.0, true },
+                           Case { 48000.0, 79.0, 30.0, true }, Case { 48000.0, 45.0, 0.0, false },
                            Case { 44100.0, 62.0, 0.0, false } })
     {
         SCOPED_TRACE (testing::Message() << c.rate << " Hz rate, note " << c.note << (c.vowel ? " vowel" : " sawtooth"));
