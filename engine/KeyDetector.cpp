@@ -2,6 +2,7 @@
 
 #include "engine/KeyScoring.h"
 #include "engine/Rounding.h"
+#include "engine/YinCurve.h"
 
 #include <juce_dsp/juce_dsp.h>
 
@@ -164,19 +165,8 @@ void KeyDetector::analysePitchFrame() noexcept
         return;
     ++analysedFrames;
 
-    // Cumulative-mean-normalised difference function over half the frame.
-    double running = 0.0;
-    for (int tau = 1; tau <= maxLag; ++tau)
-    {
-        double d = 0.0;
-        for (int j = 0; j < pitchHop; ++j)
-        {
-            const double diff = (double) p[j] - p[j + tau];
-            d += diff * diff;
-        }
-        running += d;
-        yinNormalised[(size_t) tau] = running > 0.0 ? tau * d / running : 1.0;
-    }
+    // The first half of the frame against each later stretch.
+    yinCurve (p, pitchFrameSize / 2, maxLag, +1, yinNormalised.data());
     const auto dn = [this] (int tau) { return yinNormalised[(size_t) tau]; };
 
     int tau = minLag;
