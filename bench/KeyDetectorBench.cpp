@@ -34,8 +34,8 @@ std::vector<float> listeningMaterial (double sampleRate)
 
 /** One second of 48 kHz audio per iteration while the detector listens; "realtime" is seconds of audio
     handled per second of processor time. The goal is at least 100 (under 1 % of one core); a Release
-    build on the busy 2-core Debian build machine measured about 3 ms of processor time per second of
-    audio, a realtime figure of about 330. */
+    build on the busy 2-core Debian build machine measured 3 to 3.5 ms of processor time per second of
+    audio, a realtime figure of 290 to 335. */
 void keyDetectorListening (benchmark::State& state)
 {
     constexpr double sampleRate = 48000.0;
