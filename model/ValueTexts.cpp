@@ -10,6 +10,11 @@ namespace
     int nearestEven (float x) { return (int) std::nearbyint (x); }
 
     juce::String oneDecimal (float v, bool withPlus) { return (withPlus ? "+" : "") + juce::String (v, 1); }
+
+    /** Values reach the texts through the normalised range (start + steps × interval in float), so a
+        legal -0.35 arrives as -0.34999996. Putting it back on its decimal grid first makes a value
+        read the same whichever way it came. */
+    float onGrid (float v, double step) { return (float) (std::round ((double) v / step) * step); }
 } // namespace
 
 juce::String level (float decibels)
@@ -21,7 +26,7 @@ juce::String level (float decibels)
 
 juce::String pan (float position)
 {
-    const int n = nearestEven (position * 50.0f);
+    const int n = nearestEven (onGrid (position, 0.001) * 50.0f);
     if (n == 0)
         return "C";
     return n < 0 ? "L" + juce::String (-n) : "R" + juce::String (n);
@@ -29,16 +34,17 @@ juce::String pan (float position)
 
 juce::String timbre (float semitones)
 {
+    semitones = onGrid (semitones, 0.01);
     return oneDecimal (semitones, semitones > 0.05f);
 }
 
 juce::String percent (float fraction)
 {
-    return juce::String (nearestEven (fraction * 100.0f)) + " %";
+    return juce::String (nearestEven (onGrid (fraction, 0.001) * 100.0f)) + " %";
 }
 
 juce::String milliseconds (float ms)
 {
-    return juce::String (nearestEven (ms)) + " ms";
+    return juce::String (nearestEven (onGrid (ms, 0.01))) + " ms";
 }
 } // namespace lira::valueText

@@ -13,7 +13,8 @@ LIRA_BUILD_PACKAGES=(
     libx11-dev libxrandr-dev libxinerama-dev libxcursor-dev libxext-dev libgl-dev
     libgtest-dev libbenchmark-dev
 )
-LIRA_TEST_PACKAGES=(xvfb xauth libgl1-mesa-dri)
+LIRA_TEST_PACKAGES=(xvfb xauth libgl1-mesa-dri
+    lilv-utils sordi lv2-dev jalv jackd2)
 
 lira_install_missing() {
     local missing=()

@@ -70,8 +70,8 @@ const ParameterRow expectedLayout[] = {
     { "v0_on", "Voz 1 encendida", 1, "On" },
     { "v0_step", "Voz 1 intervalo", 5, "+3 TERCERA" },
     { "v0_lvl", "Voz 1 nivel", -3, "-3.0 dB" },
-    // The host's normalised round trip turns -0.35 into -0.34999996, whose pan text is L17.
-    { "v0_pan", "Voz 1 paneo", -0.35f, "L17" },
+    // The host's normalised round trip turns -0.35 into -0.34999996; it still reads as -0.35.
+    { "v0_pan", "Voz 1 paneo", -0.35f, "L18" },
     { "v0_tim", "Voz 1 timbre", 0, "0.0" },
     { "v0_hum", "Voz 1 humano", 0.3f, "30 %" },
     { "v0_del", "Voz 1 retardo", 6, "6 ms" },

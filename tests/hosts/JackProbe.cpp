@@ -1,0 +1,152 @@
+// A small JACK client that drives a plug-in host running on the same server: it sings into the
+// host's audio inputs, records its outputs, holds a MIDI key half-way through and reads the
+// latency the host reports for its outputs. Used with jalv on a private dummy server.
+#include "support/Signals.h"
+
+#include <jack/jack.h>
+#include <jack/midiport.h>
+
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace
+{
+struct Probe
+{
+    jack_port_t* voice = nullptr;
+    jack_port_t* keys = nullptr;
+    jack_port_t* left = nullptr;
+    std::vector<float> input, recorded;
+    std::atomic<size_t> position { 0 };
+    size_t noteAt = 0;
+    bool noteSent = false;
+};
+
+int process (jack_nframes_t frames, void* arg)
+{
+    auto& probe = *static_cast<Probe*> (arg);
+    auto* out = static_cast<float*> (jack_port_get_buffer (probe.voice, frames));
+    auto* in = static_cast<float*> (jack_port_get_buffer (probe.left, frames));
+    void* midi = jack_port_get_buffer (probe.keys, frames);
+    jack_midi_clear_buffer (midi);
+
+    const size_t start = probe.position.load();
+    for (jack_nframes_t i = 0; i < frames; ++i)
+    {
+        const size_t n = start + i;
+        out[i] = n < probe.input.size() ? probe.input[n] : 0.0f;
+        if (n < probe.recorded.size())
+            probe.recorded[n] = in[i];
+    }
+    if (! probe.noteSent && start + frames > probe.noteAt)
+    {
+        const unsigned char noteOn[3] = { 0x90, 64, 100 };
+        jack_midi_event_write (midi, 0, noteOn, 3);
+        probe.noteSent = true;
+    }
+    probe.position.store (start + frames);
+    return 0;
+}
+
+double rms (const std::vector<float>& x, size_t from, size_t to)
+{
+    double sum = 0.0;
+    for (size_t i = from; i < to; ++i)
+        sum += (double) x[i] * x[i];
+    return std::sqrt (sum / (double) (to - from));
+}
+} // namespace
+
+int main (int argc, char** argv)
+{
+    if (argc != 2)
+    {
+        std::fprintf (stderr, "usage: %s HOST_CLIENT_NAME\n", argv[0]);
+        return 2;
+    }
+    const std::string host = argv[1];
+    jack_status_t status {};
+    jack_client_t* client = jack_client_open ("lira_probe", JackNoStartServer, &status);
+    if (client == nullptr)
+    {
+        std::fprintf (stderr, "cannot connect to the JACK server (status 0x%x)\n", (unsigned) status);
+        return 1;
+    }
+
+    Probe probe;
+    const double rate = jack_get_sample_rate (client);
+    const size_t seconds = 4;
+    probe.input = lira::test::sungTone (220.0, rate, (int) (rate * seconds));
+    probe.recorded.assign (probe.input.size(), 0.0f);
+    probe.noteAt = probe.input.size() / 2;
+    probe.voice = jack_port_register (client, "voice", JACK_DEFAULT_AUDIO_TYPE, JackPortIsOutput, 0);
+    probe.keys = jack_port_register (client, "keys", JACK_DEFAULT_MIDI_TYPE, JackPortIsOutput, 0);
+    probe.left = jack_port_register (client, "left", JACK_DEFAULT_AUDIO_TYPE, JackPortIsInput, 0);
+    jack_set_process_callback (client, process, &probe);
+    if (jack_activate (client) != 0)
+        return 1;
+
+    int failures = 0;
+    const auto connect = [&] (const std::string& from, const std::string& to)
+    {
+        if (jack_connect (client, from.c_str(), to.c_str()) != 0)
+        {
+            std::printf ("FAIL: cannot connect %s to %s\n", from.c_str(), to.c_str());
+            ++failures;
+        }
+    };
+    connect ("lira_probe:voice", host + ":audio_in_1");
+    connect ("lira_probe:voice", host + ":audio_in_2");
+    connect ("lira_probe:keys", host + ":in");
+    connect (host + ":audio_out_1", "lira_probe:left");
+    // Start the recording once everything is wired.
+    probe.position.store (0);
+    probe.noteSent = false;
+
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds (seconds * 4 + 10);
+    while (probe.position.load() < probe.input.size() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for (std::chrono::milliseconds (50));
+    if (probe.position.load() < probe.input.size())
+    {
+        std::printf ("FAIL: the server did not run the graph in time\n");
+        ++failures;
+    }
+
+    jack_latency_range_t range {};
+    if (auto* port = jack_port_by_name (client, (host + ":audio_out_1").c_str()))
+        jack_port_get_latency_range (port, JackCaptureLatency, &range);
+    const auto expectedLatency = (jack_nframes_t) std::ceil (2.0 * rate / 75.0) + 64;
+    std::printf ("latency reported to JACK: %u..%u frames (plug-in latency %u at %.0f Hz)\n",
+                 range.min, range.max, expectedLatency, rate);
+    if (range.min < expectedLatency)
+    {
+        std::printf ("FAIL: JACK does not see the plug-in's latency\n");
+        ++failures;
+    }
+
+    // Harmonies only, MIDI mode: silent before the key is held, audible after.
+    const size_t half = probe.noteAt;
+    const double before = rms (probe.recorded, half / 2, half);
+    const double after = rms (probe.recorded, half + half / 2, probe.recorded.size());
+    std::printf ("output rms without a key %.5f, with a key held %.5f\n", before, after);
+    if (before > 0.005)
+    {
+        std::printf ("FAIL: harmonies sound before a key is held (mode or output parameter not taken)\n");
+        ++failures;
+    }
+    if (after < 0.02)
+    {
+        std::printf ("FAIL: no harmony after the MIDI key\n");
+        ++failures;
+    }
+
+    jack_deactivate (client);
+    jack_client_close (client);
+    return failures == 0 ? 0 : 1;
+}

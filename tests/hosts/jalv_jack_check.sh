@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# Runs the built LV2 bundle in jalv on a private JACK dummy server (no real-time, its own server
+# name), drives it with the probe client and tears everything down. Bounded in time.
+set -u
+bundle="$1"
+probe="$2"
+uri="https://qksonido.com/plugins/lira"
+work=$(mktemp -d)
+server="lira-test-$$"
+pids=()
+cleanup() {
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
+    for pid in "${pids[@]}"; do
+        for _ in $(seq 1 25); do kill -0 "$pid" 2>/dev/null || break; sleep 0.2; done
+        kill -9 "$pid" 2>/dev/null
+    done
+    rm -rf "$work"
+}
+trap cleanup EXIT
+ln -s "$(cd "$bundle" && pwd)" "$work/LIRA.lv2"
+export HOME="$work" LV2_PATH="$work:/usr/lib/lv2" JACK_DEFAULT_SERVER="$server" JACK_NO_AUDIO_RESERVATION=1
+
+timeout 120 jackd --no-realtime -n "$server" -d dummy -r 48000 -p 256 >"$work/jackd.log" 2>&1 &
+pids+=($!)
+if ! timeout 15 jack_wait -w >/dev/null 2>&1; then
+    echo "the JACK dummy server did not start"; cat "$work/jackd.log"; exit 1
+fi
+
+# MIDI harmony, harmonies only: set on the command line, as a user would.
+(sleep 100 | timeout 100 jalv -x -n lira -c mode=1 -c outmode=1 "$uri" >"$work/jalv.log" 2>&1) &
+pids+=($!)
+for _ in $(seq 1 100); do
+    jack_lsp 2>/dev/null | grep -q '^lira:audio_out_1$' && break
+    sleep 0.2
+done
+if ! jack_lsp 2>/dev/null | grep -q '^lira:audio_out_1$'; then
+    echo "jalv did not bring LIRA up"; cat "$work/jalv.log"; exit 1
+fi
+
+timeout 60 "$probe" lira
+status=$?
+[ "$status" -eq 0 ] || { echo "--- jalv log"; tail -20 "$work/jalv.log"; }
+exit "$status"
