@@ -24,7 +24,10 @@ namespace
     };
 
     /** Strip plates: a little narrower than the strip pitch, centred on the strip's controls. */
-    Rect stripPlate (int i) { return { L::stripX (i) + 3.0f, 122.0f, 171.0f, 710.0f }; }
+    Rect stripPlate (int i) { return { L::stripX (i) + 2.5f, 122.0f, 172.0f, 710.0f }; }
+
+    /** The trace's frame reaches to the right edge of the strip column above it, so the two line up. */
+    Rect traceFrame() { return L::traceBox.withRight (stripPlate (L::numVoices - 1).getRight()); }
 
     void paintBase (juce::Graphics& g)
     {
@@ -352,7 +355,7 @@ namespace
 
     void paintTrace (juce::Graphics& g)
     {
-        art::framedWell (g, L::traceBox, 7.0f);
+        art::framedWell (g, traceFrame(), 7.0f);
         // One faint line per second across the six-second plot.
         const Rect plot { 869.0f, 885.0f, 682.0f, 82.0f };
         for (int s = 1; s < 6; ++s)

@@ -19,7 +19,7 @@ juce::Image paintLogo (const Sources& sources)
     const float r = 76.0f;
     juce::ColourGradient rim (lui::colourIce, c.x - r, c.y - r, lui::colourCyan.withAlpha (0.85f), c.x + r, c.y + r, false);
     g.setGradientFill (rim);
-    g.drawEllipse (c.x - r, c.y - r, r * 2.0f, r * 2.0f, 9.0f);
+    g.drawEllipse (c.x - r, c.y - r, r * 2.0f, r * 2.0f, 11.0f);
 
     juce::Path wave;
     for (int i = 0; i <= 200; ++i)
@@ -34,14 +34,14 @@ juce::Image paintLogo (const Sources& sources)
             wave.lineTo (x, y);
     }
     g.setColour (lui::colourCyan);
-    g.strokePath (wave, juce::PathStrokeType (9.0f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
+    g.strokePath (wave, juce::PathStrokeType (11.0f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
 
-    // Letters.
-    g.setGradientFill (juce::ColourGradient::vertical (lui::colourIce, 20.0f, lui::colourIce.withAlpha (0.8f), 120.0f));
-    g.setFont (lui::makeFont (assets.medium, 112.0f).withExtraKerningFactor (0.06f));
-    g.drawText ("QK", art::Rect (200.0f, 8.0f, 300.0f, 112.0f), juce::Justification::centredLeft, false);
-    lui::drawTrackedText (g, "SONIDO", { 203.0f, 122.0f, 297.0f, 62.0f }, lui::makeFont (assets.light, 60.0f),
-                          lui::colourIce.withAlpha (0.82f), juce::Justification::centredLeft, 0.22f);
+    // Letters: the initials large, the word under them in the medium face so it survives the small size.
+    g.setGradientFill (juce::ColourGradient::vertical (lui::colourIce, 20.0f, lui::colourIce.withAlpha (0.85f), 110.0f));
+    g.setFont (lui::makeFont (assets.medium, 104.0f).withExtraKerningFactor (0.04f));
+    g.drawText ("QK", art::Rect (206.0f, 6.0f, 294.0f, 104.0f), juce::Justification::centredLeft, false);
+    lui::drawTrackedText (g, "SONIDO", { 210.0f, 114.0f, 290.0f, 70.0f }, lui::makeFont (assets.medium, 66.0f),
+                          lui::colourCyan.interpolatedWith (lui::colourIce, 0.55f), juce::Justification::centredLeft, 0.1f);
     return image;
 }
 } // namespace artwork
