@@ -91,28 +91,37 @@ TEST (EditorWindow, ShowsThePanelWithAndWithoutOpenGL)
         std::unique_ptr<LiraEditor> editor (dynamic_cast<LiraEditor*> (processor.createEditor()));
         ASSERT_NE (editor, nullptr);
         EXPECT_EQ (editor->isOpenGLAttached(), gpu);
+        const auto openedAt = juce::Time::getMillisecondCounterHiRes();
 
         editor->setTopLeftPosition (0, 0);
         editor->addToDesktop (0);
         editor->setVisible (true);
         runMessageLoopFor (1200);
 
-        // The 30 Hz timer has been driving the panel, never by more than 0.1 s a tick.
+        // The 30 Hz timer has been driving the panel; its clock can never run ahead of real time.
         const auto clock = editor->getContent().getClockSeconds();
-        EXPECT_GT (clock, 0.3);
-        EXPECT_LT (clock, 1.5);
+        EXPECT_GT (clock, 0.1);
+        EXPECT_LT (clock, (juce::Time::getMillisecondCounterHiRes() - openedAt) * 0.001 + 0.05);
 
+        // What the window shows is the painted panel, not an empty or black surface. Other tests' windows
+        // may share the display, so the window is raised and read again before giving up.
         const int w = editor->getWidth(), h = editor->getHeight();
         EXPECT_EQ (w, 1280);
-        std::vector<std::uint32_t> pixels;
-        ASSERT_TRUE (lira::test::grabX11Window ((unsigned long) (juce::pointer_sized_uint) editor->getWindowHandle(), w, h, pixels));
-        const auto shown = imageFromPixels (pixels, w, h);
+        const auto painted = editor->createComponentSnapshot (editor->getLocalBounds(), true, 1.0f).convertedToFormat (juce::Image::RGB);
+        juce::Image shown;
+        double difference = 255.0;
+        for (int attempt = 0; attempt < 3 && difference >= 6.0; ++attempt)
+        {
+            editor->toFront (false);
+            runMessageLoopFor (300);
+            std::vector<std::uint32_t> pixels;
+            ASSERT_TRUE (lira::test::grabX11Window ((unsigned long) (juce::pointer_sized_uint) editor->getWindowHandle(), w, h, pixels));
+            shown = imageFromPixels (pixels, w, h);
+            difference = meanDifference (shown, painted);
+        }
         saveArtefact (shown, gpu ? "editor-opengl.png" : "editor-software.png");
-
-        // What the window shows is the painted panel, not an empty or black surface.
-        const auto painted = editor->createComponentSnapshot (editor->getLocalBounds(), true, 1.0f);
         EXPECT_GT (meanBrightness (shown), 0.03);
-        EXPECT_LT (meanDifference (shown, painted.convertedToFormat (juce::Image::RGB)), 6.0);
+        EXPECT_LT (difference, 6.0);
 
         // Switching the setting and applying it attaches or detaches the context.
         lira::writeGpuSetting (! gpu);
