@@ -25,7 +25,7 @@ namespace tone
     inline const juce::Colour wellFloor { 0xff070b0fu };
     inline const juce::Colour groove { 0xff030405u };
     inline const juce::Colour track { 0xff1a232bu };
-    inline const juce::Colour caption { 0xa8b9d3dfu };
+    inline const juce::Colour caption { 0xbcbfd8e3u };
     inline const juce::Colour captionDim { 0x70a9c3cfu };
 } // namespace tone
 

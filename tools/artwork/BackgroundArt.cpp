@@ -228,7 +228,7 @@ namespace
         g.setColour (colour);
         g.fillRoundedRectangle (chip, 1.5f);
         art::caption (g, juce::String ("VOZ ") + numerals[(size_t) i], { x0 + 27.0f, 132.0f, 100.0f, 18.0f }, f.medium (13.0f),
-                      lui::colourIce.withAlpha (0.88f), juce::Justification::centredLeft, 0.18f);
+                      lui::colourIce.withAlpha (0.9f), juce::Justification::centredLeft, 0.1f);
         art::caption (g, "0" + juce::String (i + 1), { x0 + 120.0f, 134.0f, 48.0f, 14.0f }, f.mono (8.0f),
                       art::tone::captionDim, juce::Justification::centredRight, 0.2f);
 
@@ -245,7 +245,7 @@ namespace
             g.setColour (j == 4 ? juce::Colour (0xff2a3640u) : art::tone::track);
             g.fillRoundedRectangle (slot, 1.0f);
             art::caption (g, lira::harmony::intervalLabel (j), L::stepLabel (i, j), f.mono (8.5f),
-                          lui::colourMist.withAlpha (0.42f), juce::Justification::centred, 0.0f);
+                          lui::colourMist.withAlpha (0.5f), juce::Justification::centred, 0.0f);
         }
 
         // Knobs with their captions in the gap at the bottom of each track.
@@ -253,8 +253,8 @@ namespace
         {
             const auto c = L::voiceKnobCentre (i, k);
             art::knob (g, c, L::voiceKnobRadius, k <= 1);
-            art::caption (g, sources.voiceKnobCaptions[k], { c.x - 34.0f, c.y + 29.0f, 68.0f, 10.0f }, f.mono (7.5f),
-                          art::tone::caption, juce::Justification::centred, 0.22f);
+            art::caption (g, sources.voiceKnobCaptions[k], { c.x - 34.0f, c.y + 29.0f, 68.0f, 10.0f }, f.mono (8.0f),
+                          art::tone::caption, juce::Justification::centred, 0.2f);
         }
 
         // Level fader: the slot and its scale in decibels.
