@@ -70,5 +70,3 @@ BENCHMARK (processBlock)
     ->Args ({ 4, 50, 50 })
     ->Unit (benchmark::kMicrosecond)
     ->MinTime (2.0);
-
-BENCHMARK_MAIN();

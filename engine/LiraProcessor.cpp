@@ -17,7 +17,7 @@ namespace
     {
         if (! std::isfinite (rate) || rate <= 0.0)
             return defaultSampleRate;
-        return juce::jlimit (8000.0, 768000.0, rate);
+        return juce::jlimit (1000.0, 768000.0, rate);
     }
 
     int latencyFor (float maxPeriod) noexcept { return (int) std::ceil (2.0f * maxPeriod) + 64; }
