@@ -16,6 +16,23 @@ namespace
         const auto i = (int64_t) p;
         return (double) i > p ? i - 1 : i;
     }
+
+    /** The raised-cosine window 0.5 + 0.5 cos (pi u) for u in [-1, 1]. */
+    float window (float u) noexcept
+    {
+        // 0.5 + 0.5 cos (pi u) = cos^2 (pi u / 2); the even Taylor series of cos (pi u / 2) up to u^12
+        // is within 7e-9 on [-1, 1], below float rounding, and costs six multiply-adds instead of a cosine.
+        constexpr float c0 = 1.0f;
+        constexpr float c1 = -1.2337005501361697f;     // -(pi/2)^2 / 2!
+        constexpr float c2 = 0.25366950790104800f;     //  (pi/2)^4 / 4!
+        constexpr float c3 = -0.020863480763352957f;   // -(pi/2)^6 / 6!
+        constexpr float c4 = 9.1926027483942630e-4f;   //  (pi/2)^8 / 8!
+        constexpr float c5 = -2.5202042373060596e-5f;  // -(pi/2)^10 / 10!
+        constexpr float c6 = 4.7108747788181690e-7f;   //  (pi/2)^12 / 12!
+        const float v = u * u;
+        const float c = c0 + v * (c1 + v * (c2 + v * (c3 + v * (c4 + v * (c5 + v * c6)))));
+        return c * c;
+    }
 } // namespace
 
 const PitchMark& findSourceMark (const MarkRing& marks, double target) noexcept
@@ -41,22 +58,6 @@ const PitchMark& findSourceMark (const MarkRing& marks, double target) noexcept
     const double toOlder = target - (double) marks[older].position;
     const double toNewer = (double) marks[newer].position - target;
     return toNewer < toOlder ? marks[newer] : marks[older];
-}
-
-float GrainVoice::window (float u) noexcept
-{
-    // 0.5 + 0.5 cos (pi u) = cos^2 (pi u / 2); the even Taylor series of cos (pi u / 2) up to u^12
-    // is within 7e-9 on [-1, 1], below float rounding, and costs six multiply-adds instead of a cosine.
-    constexpr float c0 = 1.0f;
-    constexpr float c1 = -1.2337005501361697f;     // -(pi/2)^2 / 2!
-    constexpr float c2 = 0.25366950790104800f;     //  (pi/2)^4 / 4!
-    constexpr float c3 = -0.020863480763352957f;   // -(pi/2)^6 / 6!
-    constexpr float c4 = 9.1926027483942630e-4f;   //  (pi/2)^8 / 8!
-    constexpr float c5 = -2.5202042373060596e-5f;  // -(pi/2)^10 / 10!
-    constexpr float c6 = 4.7108747788181690e-7f;   //  (pi/2)^12 / 12!
-    const float v = u * u;
-    const float c = c0 + v * (c1 + v * (c2 + v * (c3 + v * (c4 + v * (c5 + v * c6)))));
-    return c * c;
 }
 
 void GrainVoice::reset() noexcept
@@ -108,7 +109,8 @@ float GrainVoice::render (int64_t now, int latency, float maxPeriod, const float
         grainCount = 0;
     }
 
-    schedule (time, latency, maxPeriod, marks);
+    if (time >= nextSynthTime - maxPeriod)
+        schedule (time, latency, maxPeriod, marks);
 
     float sum = 0.0f;
     for (int i = 0; i < grainCount;)

@@ -24,9 +24,6 @@ public:
     /** One output sample for time now (the newest input index), latency samples behind the analysis. */
     float render (int64_t now, int latency, float maxPeriod, const float* inputRing, int ringMask, const MarkRing& marks) noexcept;
 
-    /** The raised-cosine window 0.5 + 0.5 cos (pi u) for u in [-1, 1]. */
-    static float window (float u) noexcept;
-
     struct Grain
     {
         double sourceCentre = 0.0; // input-ring position of the mark it is cut around
@@ -48,6 +45,7 @@ private:
 };
 
 /** The mark a grain centred at source time target is cut around: the nearer of the two marks
-    around it among the newest 1023 (the earlier one on a tie), clamped to the newest and oldest. */
+    around it among the newest 1023 (the earlier one on a tie), clamped to the newest and oldest.
+    The ring must hold at least one mark. */
 const PitchMark& findSourceMark (const MarkRing& marks, double target) noexcept;
 } // namespace lira

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace lira;
@@ -31,19 +32,93 @@ std::vector<float> tail (const std::vector<float>& x, int from) { return { x.beg
 double cents (double hz, double reference) { return 1200.0 * std::log2 (hz / reference); }
 } // namespace
 
-TEST (GrainVoice, WindowIsRaisedCosineToFloatPrecision)
+namespace
 {
-    float worst = 0.0f;
-    for (int i = -2000; i <= 2000; ++i)
+/** The shifter written straight from its definition: a cosine per grain and sample, no running state. */
+struct ReferenceVoice
+{
+    struct Grain
     {
-        const float u = (float) i / 2000.0f;
-        const float exact = (float) (0.5 + 0.5 * std::cos (3.14159265358979323846 * u));
-        worst = std::max (worst, std::abs (GrainVoice::window (u) - exact));
+        double sourceCentre, centre;
+        float halfWidth, rate, gain;
+    };
+
+    float shift = 0.0f, formantRatio = 1.0f;
+    std::vector<Grain> grains;
+    double next = 0.0;
+
+    float render (int64_t now, const SyntheticSinger& singer)
+    {
+        const double time = (double) now;
+        if (next < time - 2.0 * SyntheticSinger::maxPeriod)
+        {
+            next = time;
+            grains.clear();
+        }
+        for (int n = 0; n < 8 && time >= next - SyntheticSinger::maxPeriod; ++n)
+        {
+            const auto& mark = findSourceMark (singer.marks, next - SyntheticSinger::latency);
+            const float ratio = mark.voiced ? std::pow (2.0f, shift / 12.0f) : 1.0f;
+            if (grains.size() < 16)
+                grains.push_back ({ (double) mark.position, next, mark.period, mark.voiced ? formantRatio : 1.0f,
+                                    mark.voiced ? std::clamp (1.0f / std::sqrt (ratio), 0.6f, 1.45f) : 1.0f });
+            next += std::max (mark.period / ratio, 16.0f);
+        }
+
+        float sum = 0.0f;
+        for (size_t i = 0; i < grains.size();)
+        {
+            const auto& g = grains[i];
+            const double d = time - g.centre;
+            if (d >= g.halfWidth)
+            {
+                grains[i] = grains.back();
+                grains.pop_back();
+                continue;
+            }
+            if (d > -g.halfWidth)
+            {
+                const double p = g.sourceCentre + g.rate * d;
+                const auto whole = (int64_t) std::floor (p);
+                const float a = singer.ring[(size_t) (whole & SignalRings::mask)];
+                const float b = singer.ring[(size_t) ((whole + 1) & SignalRings::mask)];
+                const float s = a + (b - a) * (float) (p - (double) whole);
+                sum += s * (0.5f + 0.5f * std::cos (3.14159265f * (float) d / g.halfWidth)) * g.gain;
+            }
+            ++i;
+        }
+        return sum;
     }
-    EXPECT_LT (worst, 2e-7f);
-    EXPECT_FLOAT_EQ (GrainVoice::window (0.0f), 1.0f);
-    EXPECT_NEAR (GrainVoice::window (1.0f), 0.0f, 1e-7f);
+};
+} // namespace
+
+class GrainVoiceReference : public ::testing::TestWithParam<std::pair<float, float>> {};
+
+TEST_P (GrainVoiceReference, RunningWindowMatchesTheDirectFormula)
+{
+    // Vibrato keeps the marks and the grains moving; the gaps make idle spells short and long.
+    SyntheticSinger singer (sungTone (sungHz, rate, length, 0.4f, 40.0), sungPeriod, true);
+    GrainVoice voice;
+    ReferenceVoice reference;
+    voice.shift = reference.shift = GetParam().first;
+    voice.formantRatio = reference.formantRatio = GetParam().second;
+
+    float worst = 0.0f;
+    for (int t = 1; t < length; ++t)
+    {
+        const bool idle = (t > 9000 && t < 9300) || (t > 16000 && t < 19000);
+        if (idle)
+            continue;
+        const float y = voice.render (t, SyntheticSinger::latency, SyntheticSinger::maxPeriod, singer.ring.data(),
+                                      SignalRings::mask, singer.marks);
+        worst = std::max (worst, std::abs (y - reference.render (t, singer)));
+    }
+    EXPECT_LT (worst, 2e-6f);
 }
+
+INSTANTIATE_TEST_SUITE_P (Shifts, GrainVoiceReference,
+                          ::testing::Values (std::pair (0.0f, 1.0f), std::pair (7.0f, 1.0f), std::pair (-12.0f, 1.2f),
+                                             std::pair (19.0f, 0.8f), std::pair (60.0f, 1.0f)));
 
 struct PitchCase
 {
