@@ -3,6 +3,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+
 namespace
 {
 constexpr double rate = 48000.0;
@@ -69,4 +71,7 @@ BENCHMARK (processBlock)
     ->Args ({ 4, 0, 50 })
     ->Args ({ 4, 50, 50 })
     ->Unit (benchmark::kMicrosecond)
-    ->MinTime (2.0);
+    ->MinTime (2.0)
+    // Other processes share these cores; the fastest repetition is the least disturbed one.
+    ->ComputeStatistics ("min", [] (const std::vector<double>& v) { return *std::min_element (v.begin(), v.end()); })
+    ->ComputeStatistics ("max", [] (const std::vector<double>& v) { return *std::max_element (v.begin(), v.end()); });

@@ -63,8 +63,16 @@ const PitchMark& findSourceMark (const MarkRing& marks, double target) noexcept
 void GrainVoice::reset() noexcept
 {
     shift = 0.0f;
-    grainCount = 0;
+    soundingCount = waitingCount = 0;
     nextSynthTime = 0.0;
+}
+
+void GrainVoice::addWaiting (const Grain& g) noexcept
+{
+    int i = waitingCount++;
+    for (; i > 0 && waiting[(size_t) i - 1].start > g.start; --i)
+        waiting[(size_t) i] = waiting[(size_t) i - 1];
+    waiting[(size_t) i] = g;
 }
 
 void GrainVoice::schedule (double now, int latency, float maxPeriod, const MarkRing& marks) noexcept
@@ -81,15 +89,17 @@ void GrainVoice::schedule (double now, int latency, float maxPeriod, const MarkR
         // Unvoiced marks keep their own spacing, so noise and consonants keep their pitch.
         const float ratio = mark.voiced ? std::exp2 (shift / 12.0f) : 1.0f;
 
-        if (grainCount < maxGrains)
+        if (activeGrains() < maxGrains)
         {
-            auto& g = grains[(size_t) grainCount++];
+            Grain g;
             g.sourceCentre = (double) mark.position;
             g.centre = nextSynthTime;
             g.halfWidth = mark.period;
             g.inverseHalfWidth = 1.0f / mark.period;
             g.rate = mark.voiced ? formantRatio : 1.0f;
             g.gain = mark.voiced ? std::clamp (1.0f / std::sqrt (ratio), 0.6f, 1.45f) : 1.0f;
+            g.start = g.centre - g.halfWidth;
+            addWaiting (g);
         }
 
         // Written so that a non-finite spacing also falls back to the minimum.
@@ -106,33 +116,39 @@ float GrainVoice::render (int64_t now, int latency, float maxPeriod, const float
     if (nextSynthTime < time - 2.0 * maxPeriod)
     {
         nextSynthTime = time;
-        grainCount = 0;
+        soundingCount = waitingCount = 0;
     }
 
     if (time >= nextSynthTime - maxPeriod)
         schedule (time, latency, maxPeriod, marks);
 
-    float sum = 0.0f;
-    for (int i = 0; i < grainCount;)
+    // A grain sounds once now - centre > -halfWidth, i.e. now > start.
+    while (waitingCount > 0 && time > waiting[0].start)
     {
-        const auto& g = grains[(size_t) i];
+        sounding[(size_t) soundingCount++] = waiting[0];
+        --waitingCount;
+        for (int i = 0; i < waitingCount; ++i)
+            waiting[(size_t) i] = waiting[(size_t) i + 1];
+    }
+
+    float sum = 0.0f;
+    for (int i = 0; i < soundingCount;)
+    {
+        const auto& g = sounding[(size_t) i];
         const double d = time - g.centre;
 
         if (d >= g.halfWidth)
         {
-            grains[(size_t) i] = grains[(size_t) --grainCount];
+            sounding[(size_t) i] = sounding[(size_t) --soundingCount];
             continue;
         }
 
-        if (d > -g.halfWidth)
-        {
-            const double p = g.sourceCentre + g.rate * d;
-            const int64_t whole = floorToInt (p);
-            const float a = inputRing[whole & ringMask];
-            const float b = inputRing[(whole + 1) & ringMask];
-            const float s = a + (b - a) * (float) (p - (double) whole);
-            sum += s * window ((float) d * g.inverseHalfWidth) * g.gain;
-        }
+        const double p = g.sourceCentre + g.rate * d;
+        const int64_t whole = floorToInt (p);
+        const float a = inputRing[whole & ringMask];
+        const float b = inputRing[(whole + 1) & ringMask];
+        const float s = a + (b - a) * (float) (p - (double) whole);
+        sum += s * window ((float) d * g.inverseHalfWidth) * g.gain;
         ++i;
     }
     return sum;

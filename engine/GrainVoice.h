@@ -30,17 +30,24 @@ public:
         double centre = 0.0;       // output time of its peak
         float halfWidth = 1.0f, rate = 1.0f, gain = 1.0f;
         float inverseHalfWidth = 1.0f;
+        double start = 0.0; // centre - halfWidth: the first output time it sounds after
     };
 
-    int activeGrains() const noexcept { return grainCount; }
-    const Grain& grain (int index) const noexcept { return grains[(size_t) index]; }
+    /** Grains scheduled and not finished, sounding or still waiting to start. */
+    int activeGrains() const noexcept { return soundingCount + waitingCount; }
+    const Grain& grain (int index) const noexcept
+    {
+        return index < soundingCount ? sounding[(size_t) index] : waiting[(size_t) (index - soundingCount)];
+    }
 
 private:
-
     void schedule (double now, int latency, float maxPeriod, const MarkRing& marks) noexcept;
+    void addWaiting (const Grain& g) noexcept;
 
-    std::array<Grain, maxGrains> grains {};
-    int grainCount = 0;
+    // Grains are scheduled up to a period ahead; keeping those not yet started apart, ordered by
+    // their start, spares the per-sample loop from looking at them.
+    std::array<Grain, maxGrains> sounding {}, waiting {};
+    int soundingCount = 0, waitingCount = 0;
     double nextSynthTime = 0.0;
 };
 
