@@ -6,7 +6,9 @@
 #include <jack/jack.h>
 #include <jack/midiport.h>
 
+#include <algorithm>
 #include <atomic>
+#include <fstream>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -63,11 +65,56 @@ double rms (const std::vector<float>& x, size_t from, size_t to)
 }
 } // namespace
 
+/** The framework's own base64 flavour ("<size>.<chars>", 6 bits at a time, least significant first),
+    which its LV2 wrapper expects for the saved state string. */
+std::string frameworkBase64 (const std::string& bytes)
+{
+    static const char table[] = ".ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+";
+    std::string out = std::to_string (bytes.size()) + ".";
+    const size_t numChars = (bytes.size() * 8 + 5) / 6;
+    for (size_t i = 0; i < numChars; ++i)
+    {
+        int value = 0, got = 0;
+        for (size_t bit = i * 6; got < 6 && bit / 8 < bytes.size(); ++bit, ++got)
+            value |= (((unsigned char) bytes[bit / 8] >> (bit % 8)) & 1) << got;
+        out += table[value];
+    }
+    return out;
+}
+
+/** Writes an LV2 state folder (as jalv -l loads it) whose plug-in state sets MIDI harmony with
+    harmonies-only output: the values a user would set before playing. */
+int writeState (const std::string& folder)
+{
+    const std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?> <LIRAPARAMS><PARAM id=\"mode\" value=\"1.0\"/>"
+                            "<PARAM id=\"outmode\" value=\"1.0\"/></LIRAPARAMS>";
+    std::string block = "VC2!";
+    const auto length = (uint32_t) xml.size();
+    for (int i = 0; i < 4; ++i)
+        block += (char) ((length >> (8 * i)) & 0xff);
+    block += xml;
+    block += '\0';
+
+    const std::string prefixes = "@prefix lv2: <http://lv2plug.in/ns/lv2core#> .\n"
+                                 "@prefix pset: <http://lv2plug.in/ns/ext/presets#> .\n"
+                                 "@prefix rdfs: <http://www.w3.org/2000/01/rdf-schema#> .\n"
+                                 "@prefix state: <http://lv2plug.in/ns/ext/state#> .\n\n";
+    std::ofstream manifest (folder + "/manifest.ttl");
+    manifest << prefixes << "<state.ttl>\n\ta pset:Preset ;\n\tlv2:appliesTo <https://qksonido.com/plugins/lira> ;\n"
+             << "\trdfs:seeAlso <state.ttl> .\n";
+    std::ofstream state (folder + "/state.ttl");
+    state << prefixes << "<>\n\ta pset:Preset ;\n\tlv2:appliesTo <https://qksonido.com/plugins/lira> ;\n"
+          << "\tstate:state [\n\t\t<https://qksonido.com/plugins/lira:StateString> \"" << frameworkBase64 (block) << "\"\n\t] .\n";
+    return manifest && state ? 0 : 1;
+}
+
 int main (int argc, char** argv)
 {
+    if (argc == 3 && std::string (argv[1]) == "--write-state")
+        return writeState (argv[2]);
     if (argc != 2)
     {
-        std::fprintf (stderr, "usage: %s HOST_CLIENT_NAME\n", argv[0]);
+        std::fprintf (stderr, "usage: %s HOST_CLIENT_NAME | --write-state FOLDER\n", argv[0]);
         return 2;
     }
     const std::string host = argv[1];
@@ -118,13 +165,22 @@ int main (int argc, char** argv)
         ++failures;
     }
 
-    jack_latency_range_t range {};
-    if (auto* port = jack_port_by_name (client, (host + ":audio_out_1").c_str()))
-        jack_port_get_latency_range (port, JackCaptureLatency, &range);
+    // jalv 1.6 adds the plug-in's latency to its ports' ranges (upstream on the inputs' capture
+    // ranges, downstream on the outputs' playback ranges); take the largest it announced.
+    jack_recompute_total_latencies (client);
+    std::this_thread::sleep_for (std::chrono::milliseconds (200));
+    jack_nframes_t announced = 0;
+    for (const char* port : { ":audio_in_1", ":audio_out_1" })
+        for (const auto mode : { JackCaptureLatency, JackPlaybackLatency })
+            if (auto* handle = jack_port_by_name (client, (host + port).c_str()))
+            {
+                jack_latency_range_t range {};
+                jack_port_get_latency_range (handle, mode, &range);
+                announced = std::max (announced, range.max);
+            }
     const auto expectedLatency = (jack_nframes_t) std::ceil (2.0 * rate / 75.0) + 64;
-    std::printf ("latency reported to JACK: %u..%u frames (plug-in latency %u at %.0f Hz)\n",
-                 range.min, range.max, expectedLatency, rate);
-    if (range.min < expectedLatency)
+    std::printf ("latency announced to JACK: %u frames (plug-in latency %u at %.0f Hz)\n", announced, expectedLatency, rate);
+    if (announced < expectedLatency)
     {
         std::printf ("FAIL: JACK does not see the plug-in's latency\n");
         ++failures;

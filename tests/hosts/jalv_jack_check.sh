@@ -9,6 +9,7 @@ work=$(mktemp -d)
 server="lira-test-$$"
 pids=()
 cleanup() {
+    exec 3>&- 2>/dev/null
     for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
     for pid in "${pids[@]}"; do
         for _ in $(seq 1 25); do kill -0 "$pid" 2>/dev/null || break; sleep 0.2; done
@@ -17,8 +18,9 @@ cleanup() {
     rm -rf "$work"
 }
 trap cleanup EXIT
-ln -s "$(cd "$bundle" && pwd)" "$work/LIRA.lv2"
-export HOME="$work" LV2_PATH="$work:/usr/lib/lv2" JACK_DEFAULT_SERVER="$server" JACK_NO_AUDIO_RESERVATION=1
+mkdir "$work/lv2"
+ln -s "$(cd "$bundle" && pwd)" "$work/lv2/LIRA.lv2"
+export HOME="$work" LV2_PATH="$work/lv2:/usr/lib/lv2" JACK_DEFAULT_SERVER="$server" JACK_NO_AUDIO_RESERVATION=1
 
 timeout 120 jackd --no-realtime -n "$server" -d dummy -r 48000 -p 256 >"$work/jackd.log" 2>&1 &
 pids+=($!)
@@ -26,9 +28,13 @@ if ! timeout 15 jack_wait -w >/dev/null 2>&1; then
     echo "the JACK dummy server did not start"; cat "$work/jackd.log"; exit 1
 fi
 
-# MIDI harmony, harmonies only: set on the command line, as a user would.
-(sleep 100 | timeout 100 jalv -x -n lira -c mode=1 -c outmode=1 "$uri" >"$work/jalv.log" 2>&1) &
+# MIDI harmony, harmonies only, from a saved state as a user's session would hold it (jalv 1.6
+# offers no command-line setting for patch parameters). Commands reach jalv through a FIFO kept open.
+mkdir "$work/state" && "$probe" --write-state "$work/state" || { echo "cannot write the state"; exit 1; }
+mkfifo "$work/commands"
+timeout 100 jalv -x -n lira -l "$work/state" "$uri" <"$work/commands" >"$work/jalv.log" 2>&1 &
 pids+=($!)
+exec 3>"$work/commands"
 for _ in $(seq 1 100); do
     jack_lsp 2>/dev/null | grep -q '^lira:audio_out_1$' && break
     sleep 0.2
