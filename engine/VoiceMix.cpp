@@ -83,8 +83,10 @@ void VoiceMix::setBlockTargets (const BlockParameters& params, const std::array<
 
     if (std::abs (params.air - lastAir) > 0.002f)
     {
-        airL.setHighShelf (sampleRate, 6500.0, 0.7071, params.air * 9.0);
-        airR.setHighShelf (sampleRate, 6500.0, 0.7071, params.air * 9.0);
+        // Below 13 kHz the 6.5 kHz corner would pass Nyquist and the shelf's poles leave the unit circle.
+        const double corner = std::min (6500.0, sampleRate * 0.45);
+        airL.setHighShelf (sampleRate, corner, 0.7071, params.air * 9.0);
+        airR.setHighShelf (sampleRate, corner, 0.7071, params.air * 9.0);
         lastAir = params.air;
     }
 
