@@ -2,6 +2,7 @@
 
 #include "model/PresetManager.h"
 #include "model/StoredValue.h"
+#include "model/UntrustedXml.h"
 
 namespace lira::pluginState
 {
@@ -67,10 +68,7 @@ void save (juce::AudioProcessorValueTreeState& tree, juce::ValueTree& uiState, c
 void restore (const void* data, int sizeInBytes, juce::AudioProcessorValueTreeState& tree, juce::ValueTree& uiState,
               PresetManager& presets)
 {
-    if (data == nullptr || sizeInBytes <= 0)
-        return;
-
-    const auto xml = juce::AudioProcessor::getXmlFromBinary (data, sizeInBytes);
+    const auto xml = xmlFromStateBlock (data, sizeInBytes);
     const auto treeType = tree.state.getType();
     if (xml == nullptr || ! xml->getTagName().equalsIgnoreCase (treeType.toString()))
         return;

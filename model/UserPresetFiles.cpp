@@ -4,6 +4,7 @@
 #include "model/ParameterAccess.h"
 #include "model/SettingsFolder.h"
 #include "model/StoredValue.h"
+#include "model/UntrustedXml.h"
 
 #include <algorithm>
 
@@ -75,13 +76,11 @@ void PresetManager::saveUserPreset (const juce::String& typedName)
 
 bool PresetManager::loadUserPreset (const juce::File& file)
 {
-    // Parsed from the text rather than from the file: a document parsed from a file resolves external
-    // entities by opening other files, which a stray or hostile preset could point at a device that never ends.
+    // Parsed from the text rather than from the file, so nothing in it can make the parser open other files.
     if (! file.existsAsFile())
         return false;
 
-    juce::XmlDocument document (file.loadFileAsString());
-    const auto xml = document.getDocumentElement();
+    const auto xml = parseUntrustedXml (file.loadFileAsString());
     if (xml == nullptr || ! xml->getTagName().equalsIgnoreCase (rootTag))
         return false;
 

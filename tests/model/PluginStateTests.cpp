@@ -232,6 +232,11 @@ TEST (PluginState, BlocksThatAreNotOursChangeNothing)
         { "foreign root", blockAround ("<OTHERPLUGIN><PARAM id=\"mode\" value=\"2.0\"/><UI preset=\"X\"/></OTHERPLUGIN>") },
         { "not well-formed XML", rawBlock ("<LIRAPARAMS><PARAM id=\"mode\" value=\"2.0\"></LIRAPARAMS>") },
         { "random bytes", noise },
+        // The framework's parser expands entities recursively and builds elements recursively.
+        { "self-referencing entity", rawBlock ("<!DOCTYPE LIRAPARAMS [<!ENTITY a \"&xa;\">]>"
+                                               "<LIRAPARAMS><PARAM id=\"harm\" value=\"&a;\"/></LIRAPARAMS>") },
+        { "deep nesting", rawBlock ("<LIRAPARAMS>" + juce::String::repeatedString ("<a>", 300000)
+                                    + juce::String::repeatedString ("</a>", 300000) + "</LIRAPARAMS>") },
     };
 
     for (const auto& [what, block] : cases)

@@ -209,23 +209,21 @@ TEST_F (UserPresets, FilesThatAreNotPresetsChangeNothing)
     ASSERT_TRUE (fileNamed ("binario.vexp").replaceWithData ("\xff\xfe\x01\xd8<\0", 6));
     ASSERT_TRUE (fileNamed ("carpeta.vexp").createDirectory());
 
-    for (const char* name : { "otro.vexp", "roto.vexp", "vacio.vexp", "binario.vexp", "carpeta.vexp", "falta.vexp" })
+    // Type declarations: their entities expand without limit, and one may name other files to read.
+    write ("entidad.vexp", "<!DOCTYPE VEXPRESET [<!ENTITY a \"&xa;\">]><VEXPRESET><P id=\"harm\" v=\"&a;\"/></VEXPRESET>");
+    write ("valor.dtd", "<!ENTITY nivel \"-20\">");
+    write ("externo.vexp", "<!DOCTYPE VEXPRESET SYSTEM \"valor.dtd\"><VEXPRESET><P id=\"v0_lvl\" v=\"&nivel;\"/></VEXPRESET>");
+    write ("profundo.vexp", "<VEXPRESET>" + juce::String::repeatedString ("<P>", 300000)
+                                + juce::String::repeatedString ("</P>", 300000) + "</VEXPRESET>");
+
+    for (const char* name : { "otro.vexp", "roto.vexp", "vacio.vexp", "binario.vexp", "carpeta.vexp", "falta.vexp",
+                              "entidad.vexp", "externo.vexp", "profundo.vexp" })
     {
         SCOPED_TRACE (name);
         EXPECT_FALSE (presets().loadUserPreset (fileNamed (name)));
         EXPECT_EQ (parameterValues (processor), values);
         EXPECT_EQ (presets().getCurrentPresetName(), utf8 ("Lira básico"));
     }
-}
-
-TEST_F (UserPresets, ExternalEntitiesAreNotFollowed)
-{
-    write ("valor.txt", "-20");
-    write ("Entidad.vexp", "<?xml version=\"1.0\"?><!DOCTYPE VEXPRESET [<!ENTITY nivel SYSTEM \"valor.txt\">]>"
-                           "<VEXPRESET><P id=\"v0_lvl\" v=\"&nivel;\"/></VEXPRESET>");
-
-    presets().loadUserPreset (fileNamed ("Entidad.vexp"));
-    EXPECT_NE (valueOf (processor, "v0_lvl"), -20.0f);
 }
 
 TEST_F (UserPresets, ListHoldsOnlyPresetFilesSortedIgnoringCase)

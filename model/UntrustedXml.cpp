@@ -1,0 +1,94 @@
+#include "model/UntrustedXml.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <cstring>
+
+namespace lira
+{
+namespace
+{
+    /** Whether element nesting stays within the limit. The scan follows the parser where it matters:
+        comments, CDATA and processing instructions are skipped, a quoted value starts only after "=",
+        any "</" closes the innermost element, and a "<" inside a tag starts a new one; where the two
+        differ, the scan counts deeper than the parser would build, never shallower. */
+    bool nestingWithinLimit (juce::String::CharPointerType p)
+    {
+        auto skipPast = [&p] (const char* terminator)
+        {
+            const auto found = p.indexOf (juce::CharPointer_ASCII (terminator));
+            if (found < 0)
+                p = p.findTerminatingNull();
+            else
+                p += found + (int) std::strlen (terminator);
+        };
+
+        int depth = 0;
+        while (! p.isEmpty())
+        {
+            if (p.getAndAdvance() != '<')
+                continue;
+
+            if (p.compareUpTo (juce::CharPointer_ASCII ("!--"), 3) == 0)
+                skipPast ("-->");
+            else if (p.compareUpTo (juce::CharPointer_ASCII ("![CDATA["), 8) == 0)
+                skipPast ("]]>");
+            else if (*p == '?')
+                skipPast ("?>");
+            else if (*p == '/')
+            {
+                depth = juce::jmax (0, depth - 1);
+                skipPast (">");
+            }
+            else
+            {
+                if (++depth > maxUntrustedXmlDepth)
+                    return false;
+
+                // Through the tag to its end; "/>" closes the element at once.
+                juce::juce_wchar previous = 0;
+                while (! p.isEmpty() && *p != '<')
+                {
+                    const auto c = p.getAndAdvance();
+                    if ((c == '"' || c == '\'') && previous == '=')
+                    {
+                        while (! p.isEmpty() && p.getAndAdvance() != c) {}
+                        previous = c;
+                        continue;
+                    }
+                    if (c == '>')
+                    {
+                        if (previous == '/')
+                            --depth;
+                        break;
+                    }
+                    if (! juce::CharacterFunctions::isWhitespace (c))
+                        previous = c;
+                }
+            }
+        }
+        return true;
+    }
+} // namespace
+
+std::unique_ptr<juce::XmlElement> parseUntrustedXml (const juce::String& text)
+{
+    if (text.contains ("<!DOCTYPE") || ! nestingWithinLimit (text.getCharPointer()))
+        return {};
+
+    return juce::XmlDocument (text).getDocumentElement();
+}
+
+std::unique_ptr<juce::XmlElement> xmlFromStateBlock (const void* data, int sizeInBytes)
+{
+    if (data == nullptr || sizeInBytes <= 8
+        || juce::ByteOrder::littleEndianInt (data) != 0x21324356) // "VC2!", the framework's magic number
+        return {};
+
+    const auto length = (int) juce::ByteOrder::littleEndianInt (juce::addBytesToPointer (data, 4));
+    if (length <= 0)
+        return {};
+
+    return parseUntrustedXml (juce::String::fromUTF8 (static_cast<const char*> (data) + 8, juce::jmin (sizeInBytes - 8, length)));
+}
+} // namespace lira
