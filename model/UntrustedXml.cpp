@@ -69,11 +69,22 @@ namespace
         }
         return true;
     }
+
+    /** Whether the only processing instruction is the XML declaration at the start. Inside an element
+        the parser skips an instruction, finds text, rolls back to before the instruction and skips it again,
+        for ever: "<a><?x?>t</a>" never returns. */
+    bool onlyALeadingDeclaration (const juce::String& text)
+    {
+        auto rest = text.trimStart();
+        if (rest.startsWith ("<?xml"))
+            rest = rest.fromFirstOccurrenceOf ("?>", false, false);
+        return ! rest.contains ("<?");
+    }
 } // namespace
 
 std::unique_ptr<juce::XmlElement> parseUntrustedXml (const juce::String& text)
 {
-    if (text.contains ("<!DOCTYPE") || ! nestingWithinLimit (text.getCharPointer()))
+    if (text.contains ("<!DOCTYPE") || ! onlyALeadingDeclaration (text) || ! nestingWithinLimit (text.getCharPointer()))
         return {};
 
     return juce::XmlDocument (text).getDocumentElement();

@@ -10,9 +10,10 @@ namespace lira
 
     The framework's parser recurses once per element level and expands the entities of a document type
     declaration recursively, without a limit: a block nested a few thousand levels deep, or an entity
-    that refers to itself, overflows the stack; a declaration may also name other files to read. Neither
-    a saved state nor a preset file ever carries a type declaration or more than a few levels, so text
-    with a declaration or nested deeper than `maxUntrustedXmlDepth` is not parsed: it counts as
+    that refers to itself, overflows the stack; a declaration may also name other files to read. A
+    processing instruction followed by text inside an element makes it loop for ever. Neither a saved
+    state nor a preset file ever carries a type declaration, a processing instruction other than the
+    leading XML declaration, or more than a few levels, so such text is not parsed: it counts as
     malformed. */
 inline constexpr int maxUntrustedXmlDepth = 32;
 

@@ -31,6 +31,9 @@ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DLIRA_BUILD_TESTS=OFF -DLIRA_BUILD_BENCHMARKS=OFF -DLIRA_BUILD_FUZZERS=ON "${launcher[@]}"
 cmake --build "$build" -j "$(lira_jobs)" --target "${targets[@]/#/lira_}"
 
+# The preset-file fuzzer keeps its HOME (and presets folder) in a temporary folder; keep that in the build.
+export TMPDIR="$build/tmp"
+mkdir -p "$TMPDIR"
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1}"
 
@@ -42,7 +45,7 @@ for target in "${targets[@]}"; do
     mkdir -p "$corpus" "$findings"
     echo "== $target for $seconds s"
     rc=0
-    "$build/lira_$target" "$corpus" "$seeds" -dict="$root/fuzz/xml.dict" -max_total_time="$seconds" \
+    "$build/fuzz/lira_$target" "$corpus" "$seeds" -dict="$root/fuzz/xml.dict" -max_total_time="$seconds" \
         -max_len=8192 -timeout=10 -rss_limit_mb=4096 -print_final_stats=1 -artifact_prefix="$findings/" \
         > "$build/fuzz-$target.log" 2>&1 || rc=$?
     grep -E '^#[0-9]+ +(INITED|DONE)|^stat::number_of_executed_units|ERROR|SUMMARY' "$build/fuzz-$target.log" || true

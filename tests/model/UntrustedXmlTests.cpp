@@ -17,7 +17,7 @@ TEST (UntrustedXml, ParsesOrdinaryDocumentsUpToTheDepthLimit)
 {
     const juce::String accepted[] = {
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n<VEXPRESET product=\"LIRA\">\r\n  <P id=\"mode\" v=\"0.0\"/>\r\n</VEXPRESET>\r\n",
-        "<R><!-- <a><a><a> --><P v=\"<a><a>\"/><P v='\"/>'/><![CDATA[<a><a><a>]]><?pi <a><a>?></R>",
+        "<R><!-- <a><a><a> --><P v=\"<a><a>\"/><P v='\"/>'/><![CDATA[<a><a><a>]]></R>",
         "<R a = \"x>y\" b='/>'><c/></R>",
         nested (maxUntrustedXmlDepth),
         nested (maxUntrustedXmlDepth - 1, "<a x=\"1\" >", "</a>") + nested (200, "<b/>", ""),
@@ -26,10 +26,12 @@ TEST (UntrustedXml, ParsesOrdinaryDocumentsUpToTheDepthLimit)
         EXPECT_NE (parseUntrustedXml (text), nullptr) << text.substring (0, 200);
 }
 
-TEST (UntrustedXml, RefusesTypeDeclarationsAndDeepNestingHoweverItIsDressed)
+TEST (UntrustedXml, RefusesTypeDeclarationsInstructionsAndDeepNesting)
 {
     const juce::String refused[] = {
         "<!DOCTYPE R [<!ENTITY a \"&xa;\">]><R v=\"&a;\"/>",
+        "<?xml version=\"1.0\"?><R><?pi?>text</R>", // the parser would never return
+        "<R/><?xml version=\"1.0\"?>",
         nested (maxUntrustedXmlDepth + 1),
         nested (maxUntrustedXmlDepth + 1, "< a>", "</>"),
         nested (maxUntrustedXmlDepth + 1, "<a x\">", ""),   // a stray quote does not hide what follows
