@@ -1,5 +1,7 @@
 #include "engine/LiraProcessor.h"
 
+#include "editor/LiraEditor.h"
+
 #include "engine/Rounding.h"
 #include "model/ParameterAccess.h"
 #include "model/ParameterIds.h"
@@ -17,7 +19,7 @@ namespace
     {
         if (! std::isfinite (rate) || rate <= 0.0)
             return defaultSampleRate;
-        return juce::jlimit (8000.0, 768000.0, rate);
+        return juce::jlimit (1000.0, 768000.0, rate);
     }
 
     int latencyFor (float maxPeriod) noexcept { return (int) std::ceil (2.0f * maxPeriod) + 64; }
@@ -234,7 +236,7 @@ void LiraProcessor::setStateInformation (const void* data, int sizeInBytes)
 
 juce::AudioProcessorEditor* LiraProcessor::createEditor()
 {
-    return new juce::GenericAudioProcessorEditor (*this);
+    return new LiraEditor (*this);
 }
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()

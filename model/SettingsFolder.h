@@ -4,7 +4,6 @@
 
 namespace lira
 {
-/** The per-user folder "QK-SONIDO"/"LIRA" inside the user's Documents folder. It is created (with any
-    missing parents) on every call; a failure to create it is ignored. */
+/** The per-user folder Documents/QK-SONIDO/LIRA, created (with its parents) on every call. */
 juce::File getSettingsFolder();
 } // namespace lira

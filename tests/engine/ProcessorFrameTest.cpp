@@ -1,0 +1,227 @@
+#include "support/OfflineRunner.h"
+#include "support/Signals.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace lira;
+using lira::test::OfflineRunner;
+
+namespace
+{
+using Midi = std::vector<std::pair<int, juce::MidiMessage>>;
+
+TEST (ProcessorFrame, ReportsLatencyBeforeAndAfterPrepare)
+{
+    LiraProcessor fresh;
+    EXPECT_EQ (fresh.getLatencySamples(), 1344);
+
+    struct Case { double rate; int samples; float ms; };
+    for (const auto& c : { Case { 48000.0, 1344, 28.0f }, Case { 44100.0, 1240, 28.1179f }, Case { 96000.0, 2624, 27.3333f } })
+    {
+        OfflineRunner runner ({ c.rate, 256, 2, 2 });
+        EXPECT_EQ (runner.processor().getLatencySamples(), c.samples) << c.rate;
+        EXPECT_NEAR (runner.processor().feed.latencyMs.load(), c.ms, 0.001f) << c.rate;
+    }
+}
+
+TEST (ProcessorFrame, AcceptsMonoAndStereoLayoutsOnly)
+{
+    LiraProcessor processor;
+    const auto mono = juce::AudioChannelSet::mono(), stereo = juce::AudioChannelSet::stereo();
+    const auto supports = [&] (juce::AudioChannelSet in, juce::AudioChannelSet out)
+    {
+        juce::AudioProcessor::BusesLayout layout;
+        layout.inputBuses.add (in);
+        layout.outputBuses.add (out);
+        return processor.checkBusesLayoutSupported (layout);
+    };
+    EXPECT_TRUE (supports (mono, mono));
+    EXPECT_TRUE (supports (stereo, stereo));
+    EXPECT_TRUE (supports (mono, stereo));
+    EXPECT_FALSE (supports (stereo, mono));
+    EXPECT_FALSE (supports (juce::AudioChannelSet::createLCR(), juce::AudioChannelSet::createLCR()));
+    EXPECT_FALSE (supports (mono, juce::AudioChannelSet::quadraphonic()));
+}
+
+TEST (ProcessorFrame, HeldNotesFollowNoteOnOffVelocityZeroAndAllNotesOff)
+{
+    OfflineRunner runner;
+    auto& p = runner.processor();
+    const auto block = test::silence (512);
+    const auto heldAfter = [&] (Midi midi) { runner.runMono (block, midi); return p.feed.heldNoteCount.load(); };
+
+    EXPECT_EQ (heldAfter ({ { 0, juce::MidiMessage::noteOn (1, 60, 0.8f) }, { 5, juce::MidiMessage::noteOn (3, 64, 0.5f) },
+                            { 9, juce::MidiMessage::noteOn (1, 127, 0.5f) } }), 3);
+    EXPECT_TRUE (p.getHeldNotes().isHeld (127));
+    EXPECT_EQ (heldAfter ({ { 0, juce::MidiMessage::noteOn (1, 64, (juce::uint8) 0) } }), 2);
+    EXPECT_FALSE (p.getHeldNotes().isHeld (64));
+    EXPECT_EQ (heldAfter ({ { 0, juce::MidiMessage::noteOff (1, 60) } }), 1);
+    // Events apply in buffer order, not by position: on then off in one block leaves nothing.
+    EXPECT_EQ (heldAfter ({ { 100, juce::MidiMessage::noteOn (1, 50, 0.5f) }, { 400, juce::MidiMessage::noteOff (1, 50) } }), 1);
+
+    for (int controller : { 123, 120 })
+    {
+        heldAfter ({ { 0, juce::MidiMessage::noteOn (1, 40, 0.5f) }, { 1, juce::MidiMessage::noteOn (1, 41, 0.5f) } });
+        EXPECT_EQ (heldAfter ({ { 3, juce::MidiMessage::controllerEvent (16, controller, 0) } }), 0) << controller;
+    }
+    // Other controllers change nothing.
+    heldAfter ({ { 0, juce::MidiMessage::noteOn (1, 40, 0.5f) } });
+    EXPECT_EQ (heldAfter ({ { 0, juce::MidiMessage::controllerEvent (1, 64, 127) } }), 1);
+}
+
+TEST (ProcessorFrame, EmptyBlockIsANoOpEvenWithMidi)
+{
+    OfflineRunner runner;
+    auto& p = runner.processor();
+    juce::MidiBuffer midi;
+    midi.addEvent (juce::MidiMessage::noteOn (1, 60, 0.8f), 0);
+
+    juce::AudioBuffer<float> empty (2, 0);
+    p.processBlock (empty, midi);
+    EXPECT_EQ (p.feed.heldNoteCount.load(), 0);
+    EXPECT_FALSE (p.getHeldNotes().isHeld (60));
+
+    juce::AudioBuffer<float> noChannels (0, 64);
+    p.processBlock (noChannels, midi);
+    EXPECT_EQ (p.feed.heldNoteCount.load(), 0);
+}
+
+/** The output, with everything but the dry path silenced, must be the input delayed by the latency. */
+void expectDelayedCopy (const std::vector<float>& input, const std::vector<float>& output, int latency, int from)
+{
+    ASSERT_EQ (input.size(), output.size());
+    for (size_t i = (size_t) from; i < output.size(); ++i)
+    {
+        const float expected = i >= (size_t) latency ? input[i - (size_t) latency] : 0.0f;
+        ASSERT_EQ (output[i], expected) << "sample " << i;
+    }
+}
+
+TEST (ProcessorFrame, BypassGivesTheInputDelayedByExactlyTheLatency)
+{
+    for (double rate : { 44100.0, 48000.0 })
+    {
+        OfflineRunner runner ({ rate, 480, 2, 2 });
+        runner.set ("bypass", 1.0f);
+        const auto left = test::sungTone (220.0, rate, (int) rate, 0.5f, 30.0);
+        const auto right = test::sine (330.0, rate, (int) rate, 0.3f);
+        const auto out = runner.run ({ left, right });
+
+        const int latency = runner.processor().getLatencySamples();
+        const int settled = (int) (rate * 0.5); // the 15 ms crossfade has long finished
+        expectDelayedCopy (left, out[0], latency, settled);
+        expectDelayedCopy (right, out[1], latency, settled);
+    }
+}
+
+TEST (ProcessorFrame, MonoInputFeedsBothOutputChannels)
+{
+    OfflineRunner runner ({ 48000.0, 512, 1, 2 });
+    runner.set ("bypass", 1.0f);
+    const auto input = test::sine (440.0, 48000.0, 24000);
+    const auto out = runner.run ({ input });
+    ASSERT_EQ (out.size(), 2u);
+    expectDelayedCopy (input, out[0], 1344, 0);
+    expectDelayedCopy (input, out[1], 1344, 0);
+}
+
+TEST (ProcessorFrame, MonoOutputBusWritesTheLeftMix)
+{
+    OfflineRunner runner ({ 48000.0, 256, 1, 1 });
+    runner.set ("bypass", 1.0f);
+    const auto input = test::sine (440.0, 48000.0, 12000);
+    const auto out = runner.run ({ input });
+    ASSERT_EQ (out.size(), 1u);
+    expectDelayedCopy (input, out[0], 1344, 0);
+}
+
+TEST (ProcessorFrame, BlocksLongerThanAnnouncedKeepTheDryPathAligned)
+{
+    OfflineRunner runner ({ 48000.0, 64, 2, 2 });
+    runner.set ("bypass", 1.0f);
+    auto& p = runner.processor();
+    const auto input = test::sine (300.0, 48000.0, 8192);
+
+    juce::AudioBuffer<float> buffer (2, 8192);
+    buffer.copyFrom (0, 0, input.data(), 8192);
+    buffer.copyFrom (1, 0, input.data(), 8192);
+    juce::MidiBuffer midi;
+    p.processBlock (buffer, midi);
+
+    for (int i = 0; i < 8192; ++i)
+        ASSERT_EQ (buffer.getSample (0, i), i >= 1344 ? input[(size_t) i - 1344] : 0.0f) << i;
+}
+
+TEST (ProcessorFrame, TraceTicksEveryTenMillisecondsWhateverTheBlockSize)
+{
+    struct Case { double rate; int block; int samples; int ticks; };
+    for (const auto& c : { Case { 48000.0, 512, 48000, 100 }, Case { 48000.0, 7, 4799, 9 },
+                           Case { 44100.0, 441, 4410, 10 }, Case { 8000.0, 64, 800, 10 } })
+    {
+        OfflineRunner runner ({ c.rate, c.block, 1, 2 });
+        runner.runMono (test::silence (c.samples));
+        auto& feed = runner.processor().feed;
+        EXPECT_EQ (feed.traceWriteCount.load(), c.ticks) << c.rate << " / " << c.block;
+
+        // With no pitch no row carries a note.
+        for (int row = 0; row < AnalysisFeed::traceRows; ++row)
+            EXPECT_EQ (feed.pitchTrace[(size_t) row][(size_t) feed.newestTraceSlot()].load(), -1.0f);
+    }
+}
+
+TEST (ProcessorFrame, MetersReleaseByBlockNotBySample)
+{
+    for (int block : { 64, 1024 })
+    {
+        OfflineRunner runner ({ 48000.0, block, 1, 2 });
+        auto& feed = runner.processor().feed;
+        std::vector<float> pulse ((size_t) block, 0.0f);
+        pulse[10] = -0.5f;
+        runner.runMono (pulse);
+        EXPECT_FLOAT_EQ (feed.inputLevel.load(), 0.5f);
+
+        std::vector<float> levels;
+        runner.runMono (test::silence (block * 3), {}, [&] (int) { levels.push_back (feed.inputLevel.load()); });
+        ASSERT_EQ (levels.size(), 3u);
+        EXPECT_FLOAT_EQ (levels[0], 0.5f * 0.85f);
+        EXPECT_FLOAT_EQ (levels[2], 0.5f * 0.85f * 0.85f * 0.85f);
+    }
+}
+
+TEST (ProcessorFrame, OutputMetersFollowTheDelayedSignal)
+{
+    OfflineRunner runner ({ 48000.0, 512, 1, 2 });
+    runner.set ("bypass", 1.0f);
+    runner.runMono (test::sine (440.0, 48000.0, 4800, 0.25f));
+    EXPECT_NEAR (runner.processor().feed.outputLevelL.load(), 0.25f, 0.01f);
+    EXPECT_NEAR (runner.processor().feed.outputLevelR.load(), 0.25f, 0.01f);
+}
+
+TEST (ProcessorFrame, NonFiniteInputIsTreatedAsSilenceAndLeavesNoTrace)
+{
+    // Whatever the engine does, a NaN/Inf burst must behave exactly like the same stretch of silence.
+    const double rate = 48000.0;
+    auto clean = test::sungTone (220.0, rate, (int) rate, 0.4f, 20.0);
+    auto poisoned = clean;
+    const float bad[] = { std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                          -std::numeric_limits<float>::infinity() };
+    for (int i = 12000; i < 12600; ++i)
+    {
+        poisoned[(size_t) i] = bad[i % 3];
+        clean[(size_t) i] = 0.0f;
+    }
+
+    OfflineRunner a ({ rate, 512, 1, 2 }), b ({ rate, 512, 1, 2 });
+    const auto expected = a.run ({ clean });
+    const auto actual = b.run ({ poisoned });
+    for (size_t ch = 0; ch < 2; ++ch)
+        for (size_t i = 0; i < actual[ch].size(); ++i)
+        {
+            ASSERT_TRUE (std::isfinite (actual[ch][i])) << "channel " << ch << " sample " << i;
+            ASSERT_EQ (actual[ch][i], expected[ch][i]) << "channel " << ch << " sample " << i;
+        }
+    EXPECT_TRUE (std::isfinite (b.processor().feed.inputLevel.load()));
+}
+} // namespace
