@@ -5,15 +5,19 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 
 namespace
 {
-void check (bool condition)
+void check (bool condition, const char* what)
 {
     if (! condition)
+    {
+        std::fprintf (stderr, "check failed: %s\n", what);
         std::abort();
+    }
 }
 
 juce::File makeTemporaryHome()
@@ -69,15 +73,15 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 
     const auto after = values (processor);
     for (const auto& [id, value] : after)
-        check (std::isfinite (value));
+        check (std::isfinite (value), "finite value");
     for (auto* parameter : processor.getParameters())
-        check (parameter->getValue() >= 0.0f && parameter->getValue() <= 1.0f);
+        check (parameter->getValue() >= 0.0f && parameter->getValue() <= 1.0f, "normalised value in range");
     for (const char* id : { "root", "scale", "outmode", "bypass" })
-        check (after.at (id) == before.at (id));
+        check (after.at (id) == before.at (id), "excluded id untouched");
 
     if (loaded)
-        check (presets.getCurrentPresetName() == "fuzz");
+        check (presets.getCurrentPresetName() == "fuzz", "name from the file");
     else
-        check (after == before && presets.getCurrentPresetName() == "antes");
+        check (after == before && presets.getCurrentPresetName() == "antes", "refused file changes nothing");
     return 0;
 }

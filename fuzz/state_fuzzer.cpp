@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 
 namespace
@@ -24,10 +25,13 @@ Fixture& fixture()
     return *instance;
 }
 
-void check (bool condition)
+void check (bool condition, const char* what)
 {
     if (! condition)
+    {
+        std::fprintf (stderr, "check failed: %s\n", what);
         std::abort();
+    }
 }
 
 juce::MemoryBlock save (LiraProcessor& processor)
@@ -51,14 +55,14 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     for (auto* parameter : processor.getParameters())
     {
         const auto normalised = parameter->getValue();
-        check (std::isfinite (normalised) && normalised >= 0.0f && normalised <= 1.0f);
+        check (std::isfinite (normalised) && normalised >= 0.0f && normalised <= 1.0f, "normalised value in range");
     }
     for (auto* parameter : processor.getParameters())
         if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter))
-            check (std::isfinite (processor.parameters.getRawParameterValue (ranged->paramID)->load()));
+            check (std::isfinite (processor.parameters.getRawParameterValue (ranged->paramID)->load()), "finite value");
 
     const auto first = save (processor);
     processor.setStateInformation (first.getData(), (int) first.getSize());
-    check (save (processor) == first);
+    check (save (processor) == first, "saved state restores to itself");
     return 0;
 }

@@ -3,6 +3,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <cstring>
+#include <set>
 
 namespace lira
 {
@@ -80,6 +81,21 @@ namespace
             rest = rest.fromFirstOccurrenceOf ("?>", false, false);
         return ! rest.contains ("<?");
     }
+
+    /** XML forbids an attribute twice in one tag, but the parser keeps both: the first would be read
+        and the last written back, so a restored state would save something other than it holds. */
+    bool attributesUnique (const juce::XmlElement& element)
+    {
+        std::set<juce::String> names;
+        for (int i = 0; i < element.getNumAttributes(); ++i)
+            if (! names.insert (element.getAttributeName (i)).second)
+                return false;
+
+        for (auto* child : element.getChildIterator())
+            if (! attributesUnique (*child)) // nesting is already bounded
+                return false;
+        return true;
+    }
 } // namespace
 
 std::unique_ptr<juce::XmlElement> parseUntrustedXml (const juce::String& text)
@@ -87,7 +103,10 @@ std::unique_ptr<juce::XmlElement> parseUntrustedXml (const juce::String& text)
     if (text.contains ("<!DOCTYPE") || ! onlyALeadingDeclaration (text) || ! nestingWithinLimit (text.getCharPointer()))
         return {};
 
-    return juce::XmlDocument (text).getDocumentElement();
+    auto xml = juce::XmlDocument (text).getDocumentElement();
+    if (xml == nullptr || ! attributesUnique (*xml))
+        return {};
+    return xml;
 }
 
 std::unique_ptr<juce::XmlElement> xmlFromStateBlock (const void* data, int sizeInBytes)

@@ -26,12 +26,13 @@ TEST (UntrustedXml, ParsesOrdinaryDocumentsUpToTheDepthLimit)
         EXPECT_NE (parseUntrustedXml (text), nullptr) << text.substring (0, 200);
 }
 
-TEST (UntrustedXml, RefusesTypeDeclarationsInstructionsAndDeepNesting)
+TEST (UntrustedXml, RefusesWhatTheParserMishandles)
 {
     const juce::String refused[] = {
         "<!DOCTYPE R [<!ENTITY a \"&xa;\">]><R v=\"&a;\"/>",
         "<?xml version=\"1.0\"?><R><?pi?>text</R>", // the parser would never return
         "<R/><?xml version=\"1.0\"?>",
+        "<R><P id=\"mode\" v=\"1\" v=\"2\"/></R>",
         nested (maxUntrustedXmlDepth + 1),
         nested (maxUntrustedXmlDepth + 1, "< a>", "</>"),
         nested (maxUntrustedXmlDepth + 1, "<a x\">", ""),   // a stray quote does not hide what follows
