@@ -100,6 +100,10 @@ namespace
 
 std::unique_ptr<juce::XmlElement> parseUntrustedXml (const juce::String& text)
 {
+    // Byte sequences that are not UTF-8 make the parser step over the end of the text.
+    if (! juce::CharPointer_UTF8::isValidString (text.toRawUTF8(), (int) text.getNumBytesAsUTF8()))
+        return {};
+
     if (text.contains ("<!DOCTYPE") || ! onlyALeadingDeclaration (text) || ! nestingWithinLimit (text.getCharPointer()))
         return {};
 
@@ -119,6 +123,11 @@ std::unique_ptr<juce::XmlElement> xmlFromStateBlock (const void* data, int sizeI
     if (length <= 0)
         return {};
 
-    return parseUntrustedXml (juce::String::fromUTF8 (static_cast<const char*> (data) + 8, juce::jmin (sizeInBytes - 8, length)));
+    const auto* text = static_cast<const char*> (data) + 8;
+    const auto textBytes = juce::jmin (sizeInBytes - 8, length);
+    if (! juce::CharPointer_UTF8::isValidString (text, textBytes))
+        return {};
+
+    return parseUntrustedXml (juce::String::fromUTF8 (text, textBytes));
 }
 } // namespace lira

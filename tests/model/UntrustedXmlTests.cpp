@@ -33,6 +33,7 @@ TEST (UntrustedXml, RefusesWhatTheParserMishandles)
         "<?xml version=\"1.0\"?><R><?pi?>text</R>", // the parser would never return
         "<R/><?xml version=\"1.0\"?>",
         "<R><P id=\"mode\" v=\"1\" v=\"2\"/></R>",
+        juce::String (juce::CharPointer_UTF8 ("<R>text\xf7\xff\xff\xff</R>")), // not UTF-8
         nested (maxUntrustedXmlDepth + 1),
         nested (maxUntrustedXmlDepth + 1, "< a>", "</>"),
         nested (maxUntrustedXmlDepth + 1, "<a x\">", ""),   // a stray quote does not hide what follows
@@ -50,5 +51,8 @@ TEST (UntrustedXml, ReadsStateBlocksAsTheFrameworkLaysThemOut)
     EXPECT_NE (xmlFromStateBlock (block.getData(), (int) block.getSize()), nullptr);
     EXPECT_EQ (xmlFromStateBlock (block.getData(), 8), nullptr);
     EXPECT_EQ (xmlFromStateBlock (nullptr, 100), nullptr);
+
+    const char invalidText[] = "VC2!\x06\0\0\0<R>\xf7\xff</R>";
+    EXPECT_EQ (xmlFromStateBlock (invalidText, (int) sizeof (invalidText)), nullptr);
 }
 } // namespace
