@@ -82,6 +82,18 @@ namespace
         return ! rest.contains ("<?");
     }
 
+    /** Whether the text ends inside a hexadecimal character reference ("&#x", hex digits, then the end):
+        on the end the parser gives up on the reference and steps one character on, past the end. */
+    bool endsInsideAHexReference (const juce::String& text)
+    {
+        const auto at = text.lastIndexOf ("&#");
+        if (at < 0)
+            return false;
+
+        const auto rest = text.substring (at + 2);
+        return (rest.startsWithChar ('x') || rest.startsWithChar ('X')) && rest.substring (1).containsOnly ("0123456789abcdefABCDEF");
+    }
+
     /** XML forbids an attribute twice in one tag, but the parser keeps both: the first would be read
         and the last written back, so a restored state would save something other than it holds. */
     bool attributesUnique (const juce::XmlElement& element)
@@ -101,7 +113,8 @@ namespace
 std::unique_ptr<juce::XmlElement> parseUntrustedXml (const juce::String& text)
 {
     // Byte sequences that are not UTF-8 make the parser step over the end of the text.
-    if (! juce::CharPointer_UTF8::isValidString (text.toRawUTF8(), (int) text.getNumBytesAsUTF8()))
+    if (! juce::CharPointer_UTF8::isValidString (text.toRawUTF8(), (int) text.getNumBytesAsUTF8())
+        || endsInsideAHexReference (text))
         return {};
 
     if (text.contains ("<!DOCTYPE") || ! onlyALeadingDeclaration (text) || ! nestingWithinLimit (text.getCharPointer()))

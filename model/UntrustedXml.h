@@ -14,8 +14,9 @@ namespace lira
     processing instruction followed by text inside an element makes it loop for ever. Neither a saved
     state nor a preset file ever carries a type declaration, a processing instruction other than the
     leading XML declaration, or more than a few levels, so such text is not parsed: it counts as
-    malformed, as does text that is not valid UTF-8 (the parser would read past its end) and a tag with
-    the same attribute twice (not well-formed XML, which the parser nevertheless accepts). */
+    malformed, as does text that is not valid UTF-8 or ends inside a character reference (on either the
+    parser reads past the end of the text) and a tag with the same attribute twice (not well-formed XML,
+    which the parser nevertheless accepts). */
 inline constexpr int maxUntrustedXmlDepth = 32;
 
 /** The parsed document element, or nothing for malformed or refused text. */

@@ -19,6 +19,7 @@ TEST (UntrustedXml, ParsesOrdinaryDocumentsUpToTheDepthLimit)
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n<VEXPRESET product=\"LIRA\">\r\n  <P id=\"mode\" v=\"0.0\"/>\r\n</VEXPRESET>\r\n",
         "<R><!-- <a><a><a> --><P v=\"<a><a>\"/><P v='\"/>'/><![CDATA[<a><a><a>]]></R>",
         "<R a = \"x>y\" b='/>'><c/></R>",
+        "<R a=\"&#x41;&#66;\">&#x43;</R>",
         nested (maxUntrustedXmlDepth),
         nested (maxUntrustedXmlDepth - 1, "<a x=\"1\" >", "</a>") + nested (200, "<b/>", ""),
     };
@@ -34,6 +35,7 @@ TEST (UntrustedXml, RefusesWhatTheParserMishandles)
         "<R/><?xml version=\"1.0\"?>",
         "<R><P id=\"mode\" v=\"1\" v=\"2\"/></R>",
         juce::String (juce::CharPointer_UTF8 ("<R>text\xf7\xff\xff\xff</R>")), // not UTF-8
+        "<R a=\"&#x1F", // ends inside a character reference
         nested (maxUntrustedXmlDepth + 1),
         nested (maxUntrustedXmlDepth + 1, "< a>", "</>"),
         nested (maxUntrustedXmlDepth + 1, "<a x\">", ""),   // a stray quote does not hide what follows
