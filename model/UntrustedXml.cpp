@@ -112,7 +112,7 @@ namespace
 
 std::unique_ptr<juce::XmlElement> parseUntrustedXml (const juce::String& text)
 {
-    // Byte sequences that are not UTF-8 make the parser step over the end of the text.
+    // Bytes that are not UTF-8, or a character reference cut off by the end, make the parser step past the end.
     if (! juce::CharPointer_UTF8::isValidString (text.toRawUTF8(), (int) text.getNumBytesAsUTF8())
         || endsInsideAHexReference (text))
         return {};
