@@ -1,5 +1,7 @@
 #include "model/PluginState.h"
 
+#include "model/ParameterLayout.h"
+
 #include "model/PresetManager.h"
 #include "model/StoredValue.h"
 #include "model/UntrustedXml.h"
@@ -69,7 +71,8 @@ void restore (const void* data, int sizeInBytes, juce::AudioProcessorValueTreeSt
               PresetManager& presets)
 {
     const auto xml = xmlFromStateBlock (data, sizeInBytes);
-    const auto treeType = tree.state.getType();
+    // Not tree.state.getType(): another thread may be replacing the live tree (under its lock) right now.
+    const juce::Identifier treeType (parameterTreeType);
     if (xml == nullptr || ! xml->getTagName().equalsIgnoreCase (treeType.toString()))
         return;
 
