@@ -1,33 +1,233 @@
 #include "engine/PitchTracker.h"
 
+#include "engine/Rounding.h"
+#include "engine/YinCurve.h"
+
+#include <algorithm>
 #include <cmath>
 
 namespace lira
 {
+namespace
+{
+    constexpr double pi = 3.14159265358979323846;
+
+    constexpr float silenceRms = 0.0025f;
+    constexpr float confidentDip = 0.14f;
+    constexpr float acceptableDip = 0.24f;
+} // namespace
+
 void PitchTracker::prepare (double newSampleRate, float newDefaultPeriod)
 {
     sampleRate = newSampleRate;
     defaultPeriod = newDefaultPeriod;
+
+    decimation = std::max (1, nearest (sampleRate / 11025.0));
+    decimatedRate = sampleRate / decimation;
+
+    // A fourth-order Butterworth-type low-pass in two sections keeps the decimation free of aliases.
+    antiAlias1.setLowPass (sampleRate, 0.42 * decimatedRate, 0.54);
+    antiAlias2.setLowPass (sampleRate, 0.42 * decimatedRate, 1.31);
+    dcBlock.setHighPass (decimatedRate, 60.0, 0.7071);
+    antiAlias1.clear();
+    antiAlias2.clear();
+    dcBlock.clear();
+
+    decimationCounter = 0;
+    analysisRing.fill (0.0f);
+    ringWrite = 0;
+    hop = std::max (16, nearest (decimatedRate * 0.0058));
+    hopCounter = 0;
+    const int fastestLag = (int) std::floor (decimatedRate / 1100.0);
+    minLag = fastestLag >= 3 ? fastestLag : 2;
+    maxLag = std::min (longestLag, (int) std::ceil (decimatedRate / 75.0));
+    yinBuffer.assign ((size_t) maxLag + 2, 1.0f);
+
+    periods.reset();
     pitchNote = -1.0f;
     detectedHz = 0.0f;
-    c900 = (float) (1.0 - std::exp (-2.0 * 3.14159265358979323846 * 900.0 / sampleRate));
+
+    c900 = (float) (1.0 - std::exp (-2.0 * pi * 900.0 / sampleRate));
     smoothValue = 0.0f;
     marks.clear();
     lastMark = -1;
 }
 
-bool PitchTracker::processSample (float) noexcept
+bool PitchTracker::processSample (float x) noexcept
 {
-    return false;
+    // One non-finite sample would leave the filter states poisoned for good.
+    x = finiteOrZero (x);
+
+    const float y1 = (float) antiAlias1.process (x);
+    const float y2 = (float) antiAlias2.process (y1);
+
+    if (++decimationCounter < decimation)
+        return false;
+    decimationCounter = 0;
+
+    analysisRing[(size_t) ringWrite] = (float) dcBlock.process (y2);
+    ringWrite = (ringWrite + 1) & ringMask;
+
+    if (++hopCounter < hop)
+        return false;
+    hopCounter = 0;
+
+    analyse();
+    return true;
 }
 
 float PitchTracker::smooth (float x) noexcept
 {
-    smoothValue += (x - smoothValue) * c900;
+    smoothValue += (finiteOrZero (x) - smoothValue) * c900;
     return smoothValue;
 }
 
-void PitchTracker::placeMark (int64_t, const float*, int) noexcept
+void PitchTracker::analyse() noexcept
 {
+    const int n = maxLag + frameLength;
+    const int start = ringWrite - n;
+    for (int k = 0; k < n; ++k)
+        window[(size_t) k] = analysisRing[(size_t) ((start + k) & ringMask)];
+
+    // The reference frame is the newest 256 samples; every lag compares it with an older copy.
+    const double* frame = window.data() + maxLag;
+
+    double energy = 0.0;
+    for (int j = 0; j < frameLength; ++j)
+        energy += frame[j] * frame[j];
+    const double rms = std::sqrt (energy / frameLength);
+
+    int tau = -1;
+    if (rms >= silenceRms)
+    {
+        yinCurve (frame, frameLength, maxLag, -1, yinBuffer.data());
+        tau = chooseLag();
+    }
+
+    if (tau >= 0)
+        periods.accept ((float) decimation * refineLag (tau));
+    else
+        periods.miss();
+
+    if (periods.isVoiced())
+    {
+        const auto hz = (float) (sampleRate / periods.getPeriod());
+        pitchNote = 12.0f * std::log2 (hz / 440.0f) + 69.0f;
+        detectedHz = hz;
+    }
+    else
+    {
+        pitchNote = -1.0f;
+        detectedHz = 0.0f;
+    }
+}
+
+int PitchTracker::chooseLag() const noexcept
+{
+    const float* d = yinBuffer.data();
+
+    // A deep dip at a lag shorter than the range means the tone lies above it; its multiples inside
+    // the range would otherwise pass for a confident lower octave.
+    for (int tau = 1; tau < minLag; ++tau)
+        if (d[tau] < confidentDip)
+            return -1;
+
+    const int tau = pickDip();
+
+    // A dip still falling at the longest lag belongs to a tone below the range, not to the range's edge.
+    if (tau == maxLag - 1 && d[maxLag] < d[tau])
+        return -1;
+    return tau;
+}
+
+int PitchTracker::pickDip() const noexcept
+{
+    const float* d = yinBuffer.data();
+
+    for (int tau = minLag; tau < maxLag; ++tau)
+    {
+        if (d[tau] < confidentDip)
+        {
+            while (tau + 1 < maxLag && d[tau] > d[tau + 1])
+                ++tau;
+            return tau;
+        }
+    }
+
+    // Nothing clearly periodic: settle for the deepest dip if it is still fairly deep.
+    int best = -1;
+    float bestValue = 1.0f;
+    for (int tau = minLag; tau < maxLag; ++tau)
+    {
+        if (d[tau] < bestValue)
+        {
+            bestValue = d[tau];
+            best = tau;
+        }
+    }
+    return best >= 0 && bestValue < acceptableDip ? best : -1;
+}
+
+float PitchTracker::refineLag (int tau) const noexcept
+{
+    if (tau < 2 || tau >= maxLag - 1)
+        return (float) tau;
+
+    const double before = yinBuffer[(size_t) tau - 1];
+    const double at = yinBuffer[(size_t) tau];
+    const double after = yinBuffer[(size_t) tau + 1];
+    const double curvature = before - 2.0 * at + after;
+    if (std::abs (curvature) <= 1e-9)
+        return (float) tau;
+
+    // At a true dip the vertex lies within half a lag. Only at the shortest lag, where the dip may
+    // lie below the searched range, can a nearly straight line throw it anywhere (even to a negative
+    // period); such a fit says nothing, so the integer lag stands.
+    const double offset = (before - after) * 0.5 / curvature;
+    if (std::abs (offset) > 1.0)
+        return (float) tau;
+    return (float) (tau + offset);
+}
+
+void PitchTracker::placeMark (int64_t writePos, const float* smoothRing, int smoothMask) noexcept
+{
+    const bool voiced = periods.isVoiced();
+    const float w = voiced ? periods.getPeriod() : defaultPeriod;
+
+    if (lastMark < 0)
+    {
+        marks.append ({ writePos, w, voiced });
+        lastMark = writePos;
+        return;
+    }
+
+    // Offsets are taken from lastMark (a whole sample), so rounding them is the same as rounding
+    // the absolute positions while staying exact however long the stream runs.
+    const double span = w;
+    const double slack = voiced ? 0.3 * span : 0.0;
+    if ((double) (writePos - lastMark) < span + slack)
+        return;
+
+    int64_t pos = lastMark + nearest (span);
+
+    if (voiced)
+    {
+        const int64_t lo = lastMark + nearest (span - 0.25 * span);
+        const int64_t hi = std::min (lastMark + nearest (span + 0.25 * span), writePos);
+        float best = -1e9f;
+        for (int64_t i = lo; i <= hi; ++i)
+        {
+            const float value = smoothRing[(size_t) (i & smoothMask)];
+            if (value > best)
+            {
+                best = value;
+                pos = i;
+            }
+        }
+        pos = std::max (pos, lastMark + (int64_t) (0.5 * span));
+    }
+
+    marks.append ({ pos, w, voiced });
+    lastMark = pos;
 }
 } // namespace lira

@@ -1,8 +1,12 @@
 #pragma once
 
+#include "engine/Biquad.h"
+#include "engine/PeriodFilter.h"
 #include "engine/PitchMark.h"
 
+#include <array>
 #include <cstdint>
+#include <vector>
 
 namespace lira
 {
@@ -26,11 +30,52 @@ public:
     float getDetectedHz() const noexcept { return detectedHz; }
     const MarkRing& getMarks() const noexcept { return marks; }
 
+    /** The held pitch decision: voiced, the median-filtered period, the misses in a row. */
+    const PeriodFilter& getPeriodFilter() const noexcept { return periods; }
+
+    int getDecimation() const noexcept { return decimation; }
+    int getHop() const noexcept { return hop; }
+    int getMinLag() const noexcept { return minLag; }
+    int getMaxLag() const noexcept { return maxLag; }
+
 private:
+    static constexpr int ringSize = 1024;
+    static constexpr int ringMask = ringSize - 1;
+    static constexpr int frameLength = 256;
+    static constexpr int longestLag = 254;
+
+    void analyse() noexcept;
+    /** Picks the lag of the period in yinBuffer, or -1 when nothing is confident enough
+        or the tone lies outside the tracked range. */
+    int chooseLag() const noexcept;
+    /** The first confident dip (walked down to its floor), else the deepest acceptable one, else -1. */
+    int pickDip() const noexcept;
+    float refineLag (int tau) const noexcept;
+
     double sampleRate = 48000.0;
     float defaultPeriod = 240.0f;
+
+    // Decimated analysis.
+    int decimation = 4;
+    double decimatedRate = 12000.0;
+    Biquad antiAlias1, antiAlias2, dcBlock;
+    int decimationCounter = 0;
+    std::array<float, ringSize> analysisRing {};
+    int ringWrite = 0;
+    int hop = 70;
+    int hopCounter = 0;
+    int minLag = 10;
+    int maxLag = 160;
+    std::vector<float> yinBuffer;
+    // The analysed stretch, widened once to double so the difference sums need no conversions.
+    std::array<double, longestLag + frameLength> window {};
+
+    // Pitch result.
+    PeriodFilter periods;
     float pitchNote = -1.0f;
     float detectedHz = 0.0f;
+
+    // Pitch marks.
     float c900 = 0.0f;
     float smoothValue = 0.0f;
     MarkRing marks;

@@ -4,6 +4,7 @@
 #include <juce_audio_formats/juce_audio_formats.h>
 
 #include <cmath>
+#include <cstdlib>
 
 namespace
 {
@@ -37,6 +38,8 @@ protected:
     {
         folder = folderHolder.getFile();
         folder.createDirectory();
+        // The program looks for user presets under HOME: keep it away from the real one.
+        setenv ("HOME", folder.getFullPathName().toRawUTF8(), 1);
     }
 
     void TearDown() override { folder.deleteRecursively(); }
