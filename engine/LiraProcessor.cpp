@@ -34,7 +34,7 @@ LiraProcessor::LiraProcessor()
       parameterReader (parameters),
       monoBuffer (128, 0.0f)
 {
-    presetManager = std::make_unique<PresetManager> (parameters);
+    presetManager = std::make_unique<PresetManager> (parameters, makeFactoryPresets());
     presetManager->presetExcludedIds = { ids::bypass, ids::root, ids::scale, ids::outmode };
     presetManager->setCurrentPresetName (utf8 ("Lira básico"));
 

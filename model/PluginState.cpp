@@ -1,19 +1,102 @@
 #include "model/PluginState.h"
 
 #include "model/PresetManager.h"
+#include "model/StoredValue.h"
+#include "model/UntrustedXml.h"
 
 namespace lira::pluginState
 {
-void save (juce::AudioProcessorValueTreeState& tree, const juce::ValueTree&, const PresetManager&, juce::MemoryBlock& destination)
+namespace
 {
-    if (auto xml = tree.copyState().createXml())
+    const juce::Identifier idProperty ("id");
+    const juce::Identifier valueProperty ("value");
+    const juce::Identifier parameterType ("PARAM");
+
+    /** Makes the restored tree say what each parameter should hold once the framework reads it, which
+        it does child by child, giving a parameter without a child its default:
+        - a parameter the block does not name keeps its current value;
+        - a value that is not a finite number ("nan", "inf", "1e999") would reach the engine as such, so
+          that parameter keeps its current value too;
+        - a finite value beyond float range is brought into it (the framework narrows it to float). */
+    void settleParameterValues (juce::ValueTree& restored, juce::AudioProcessorValueTreeState& tree)
+    {
+        auto currentValue = [&tree] (const juce::String& id) { return (double) tree.getRawParameterValue (id)->load(); };
+
+        for (auto child : restored)
+        {
+            const auto id = child[idProperty].toString();
+            if (tree.getParameter (id) == nullptr || ! child.hasProperty (valueProperty))
+                continue;
+
+            const auto stored = static_cast<double> (child[valueProperty]);
+            if (const auto value = storedParameterValue (stored))
+            {
+                if ((double) *value != stored)
+                    child.setProperty (valueProperty, (double) *value, nullptr);
+            }
+            else
+            {
+                child.setProperty (valueProperty, currentValue (id), nullptr);
+            }
+        }
+
+        for (auto* parameter : tree.processor.getParameters())
+            if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter))
+                if (! restored.getChildWithProperty (idProperty, ranged->paramID).isValid())
+                    restored.appendChild (juce::ValueTree (parameterType, { { idProperty, ranged->paramID },
+                                                                             { valueProperty, currentValue (ranged->paramID) } }),
+                                          nullptr);
+    }
+} // namespace
+
+void save (juce::AudioProcessorValueTreeState& tree, juce::ValueTree& uiState, const PresetManager& presets,
+           juce::MemoryBlock& destination)
+{
+    auto copy = tree.copyState();
+
+    const auto staleUi = copy.getChildWithName (uiType);
+    if (staleUi.isValid())
+        copy.removeChild (staleUi, nullptr);
+
+    uiState.setProperty (presetProperty, presets.getCurrentPresetName(), nullptr);
+    copy.appendChild (uiState.createCopy(), nullptr);
+
+    if (const auto xml = copy.createXml())
         juce::AudioProcessor::copyXmlToBinary (*xml, destination);
 }
 
-void restore (const void* data, int sizeInBytes, juce::AudioProcessorValueTreeState& tree, juce::ValueTree&, PresetManager&)
+void restore (const void* data, int sizeInBytes, juce::AudioProcessorValueTreeState& tree, juce::ValueTree& uiState,
+              PresetManager& presets)
 {
-    if (auto xml = juce::AudioProcessor::getXmlFromBinary (data, sizeInBytes))
-        if (xml->hasTagName (tree.state.getType()))
-            tree.replaceState (juce::ValueTree::fromXml (*xml));
+    const auto xml = xmlFromStateBlock (data, sizeInBytes);
+    const auto treeType = tree.state.getType();
+    if (xml == nullptr || ! xml->getTagName().equalsIgnoreCase (treeType.toString()))
+        return;
+
+    auto restored = juce::ValueTree::fromXml (*xml);
+    if (! restored.isValid())
+        return;
+
+    // A root spelt in other letter case is accepted; the live tree keeps its own type so later saves match.
+    if (restored.getType() != treeType)
+    {
+        juce::ValueTree renamed (treeType);
+        renamed.copyPropertiesAndChildrenFrom (restored, nullptr);
+        restored = renamed;
+    }
+
+    const auto ui = restored.getChildWithName (uiType);
+    if (ui.isValid())
+    {
+        // Replaced in place, so anyone holding the processor's uiState sees the restored properties.
+        uiState.copyPropertiesAndChildrenFrom (ui.createCopy(), nullptr);
+        restored.removeChild (ui, nullptr);
+    }
+
+    settleParameterValues (restored, tree);
+    tree.replaceState (restored);
+
+    if (uiState.hasProperty (presetProperty))
+        presets.setCurrentPresetName (uiState[presetProperty].toString());
 }
 } // namespace lira::pluginState

@@ -6,10 +6,15 @@ namespace lira
 {
 class PresetManager;
 
-/** The plug-in state block: the parameter tree with the editor's "UI" tree inside, and the preset name. */
+/** The plug-in state block: the framework's binary XML around the parameter tree, whose last child is
+    a copy of the editor's "UI" tree carrying the preset name ("preset") and the window scale ("scale"). */
 namespace pluginState
 {
-    void save (juce::AudioProcessorValueTreeState& tree, const juce::ValueTree& uiState,
+    inline constexpr const char* uiType = "UI";
+    inline constexpr const char* presetProperty = "preset";
+
+    /** Also stores the current preset name in the live uiState, which keeps it afterwards. */
+    void save (juce::AudioProcessorValueTreeState& tree, juce::ValueTree& uiState,
                const PresetManager& presets, juce::MemoryBlock& destination);
 
     /** Restores nothing from a block that is empty, short, foreign or malformed. */
