@@ -75,23 +75,14 @@ bool setsMode (const Options& options)
     return false;
 }
 
-int render (const Options& options, LiraProcessor& processor, juce::AudioFormatReader& reader, const juce::File& inputFile)
+int render (const Options& options, LiraProcessor& processor, juce::AudioFormatReader& reader, const juce::File& inputFile,
+            const juce::MidiBuffer& midi)
 {
     const juce::File outputFile = juce::File::getCurrentWorkingDirectory().getChildFile (options.output);
     if (outputFile.isDirectory())
         return failWith (ExitCode::outputError, "the output is a folder: " + outputFile.getFullPathName());
     if (outputFile == inputFile || isSameFile (outputFile, inputFile))
         return failWith (ExitCode::usageError, "refusing to overwrite the input file " + inputFile.getFullPathName());
-
-    juce::MidiBuffer midi;
-    if (options.midiFile.isNotEmpty())
-    {
-        const auto error = readMidiFile (juce::File::getCurrentWorkingDirectory().getChildFile (options.midiFile), reader.sampleRate, midi);
-        if (error.isNotEmpty())
-            return failWith (ExitCode::midiError, error);
-        if (! setsMode (options))
-            processor.setParameterValue (ids::mode, 1.0f);
-    }
 
     if (! outputFile.getParentDirectory().isDirectory())
         return failWith (ExitCode::outputError, "the output folder does not exist: " + outputFile.getParentDirectory().getFullPathName());
@@ -167,11 +158,22 @@ int run (const juce::StringArray& arguments)
     if (reader == nullptr)
         return failWith (ExitCode::inputError, error);
 
-    prepareForFile (processor, *reader, options.blockSize);
     if (const int status = applySettings (processor, options); status != ExitCode::ok)
         return status;
 
-    return options.detectKey ? detect (options, processor, *reader) : render (options, processor, *reader, inputFile);
+    juce::MidiBuffer midi;
+    if (options.midiFile.isNotEmpty() && ! options.detectKey)
+    {
+        const auto midiError = readMidiFile (juce::File::getCurrentWorkingDirectory().getChildFile (options.midiFile), reader->sampleRate, midi);
+        if (midiError.isNotEmpty())
+            return failWith (ExitCode::midiError, midiError);
+        if (! setsMode (options))
+            processor.setParameterValue (ids::mode, 1.0f);
+    }
+
+    // Settings first, then prepare: the engine starts from them instead of fading towards them.
+    prepareForFile (processor, *reader, options.blockSize);
+    return options.detectKey ? detect (options, processor, *reader) : render (options, processor, *reader, inputFile, midi);
 }
 } // namespace
 

@@ -161,3 +161,106 @@ TEST_F (RenderCli, HelpListsTheOptionsWithExamples)
         EXPECT_TRUE (result.output.contains (option)) << option;
 }
 } // namespace
+
+#include "support/KeyPieces.h"
+#include "support/Measure.h"
+
+namespace
+{
+std::vector<float> readChannel (const juce::File& file, int channel)
+{
+    juce::AudioFormatManager formats;
+    formats.registerBasicFormats();
+    std::unique_ptr<juce::AudioFormatReader> reader (formats.createReaderFor (file));
+    juce::AudioBuffer<float> buffer ((int) reader->numChannels, (int) reader->lengthInSamples);
+    reader->read (&buffer, 0, buffer.getNumSamples(), 0, true, true);
+    return { buffer.getReadPointer (channel), buffer.getReadPointer (channel) + buffer.getNumSamples() };
+}
+
+double centsBetween (double hz, double reference) { return 1200.0 * std::log2 (hz / reference); }
+
+std::vector<float> steadyStretch (const std::vector<float>& signal, double fromSeconds, double toSeconds, double rate)
+{
+    return { signal.begin() + (long) (fromSeconds * rate), signal.begin() + (long) (toSeconds * rate) };
+}
+
+TEST_F (RenderCli, SingsTheHarmonyAboveASungA3)
+{
+    const double rate = 48000.0;
+    const auto input = writeWav ("a3.wav", { lira::test::sungTone (220.0, rate, (int) (rate * 1.5)) }, rate);
+
+    struct Case { const char* step; double expectedHz; };
+    for (const auto& c : { Case { "+3 TERCERA", 261.63 }, Case { "+5 QUINTA", 329.63 } })
+    {
+        const auto out = folder.getChildFile ("harmony.wav");
+        const auto result = runRender ({ input.getFullPathName(), out.getFullPathName(), "--set", "root=A",
+                                         "--set", "scale=Menor natural", "--set", juce::String ("v0_step=") + c.step,
+                                         "--set", "v1_on=off", "--set", "outmode=Solo liras", "--set", "v0_hum=0" });
+        ASSERT_EQ (result.exitCode, 0) << result.output;
+        const auto left = readChannel (out, 0);
+        ASSERT_EQ (left.size(), (size_t) (rate * 1.5));
+        const double hz = lira::test::estimatePitchHz (steadyStretch (left, 0.6, 1.4, rate), rate);
+        EXPECT_NEAR (centsBetween (hz, c.expectedHz), 0.0, 5.0) << c.step << ": " << hz << " Hz";
+        out.deleteFile();
+    }
+}
+
+TEST_F (RenderCli, MidiFileDrivesTheHarmonyVoices)
+{
+    const double rate = 48000.0;
+    const auto input = writeWav ("a3.wav", { lira::test::sungTone (220.0, rate, (int) (rate * 1.5)) }, rate);
+
+    juce::MidiMessageSequence track;
+    track.addEvent (juce::MidiMessage::noteOn (1, 64, 0.8f), 0.0); // E4 from the first tick
+    track.addEvent (juce::MidiMessage::noteOff (1, 64), 960.0 * 4);
+    juce::MidiFile midiFile;
+    midiFile.setTicksPerQuarterNote (960);
+    midiFile.addTrack (track);
+    const auto midiPath = folder.getChildFile ("e4.mid");
+    {
+        juce::FileOutputStream stream (midiPath);
+        midiFile.writeTo (stream);
+    }
+
+    const auto out = folder.getChildFile ("midi.wav");
+    const auto result = runRender ({ input.getFullPathName(), out.getFullPathName(), "--midi", midiPath.getFullPathName(),
+                                     "--set", "outmode=1", "--set", "v0_hum=0", "--set", "v0_pan=0" });
+    ASSERT_EQ (result.exitCode, 0) << result.output;
+    const double hz = lira::test::estimatePitchHz (steadyStretch (readChannel (out, 0), 0.6, 1.4, rate), rate);
+    EXPECT_NEAR (centsBetween (hz, 329.63), 0.0, 5.0) << hz << " Hz";
+}
+
+TEST_F (RenderCli, DetectsTheKeyOfASyntheticProgression)
+{
+    lira::test::PieceOptions piece;
+    piece.key = 21; // A minor
+    piece.sampleRate = 44100.0;
+    const auto input = writeWav ("piece.wav", { lira::test::keyPiece (piece) }, piece.sampleRate);
+
+    const auto text = runRender ({ input.getFullPathName(), "--detect-key" });
+    ASSERT_EQ (text.exitCode, 0) << text.output;
+    EXPECT_TRUE (text.output.contains (juce::String::fromUTF8 ("La menor (A minor)"))) << text.output;
+
+    const auto json = runRender ({ input.getFullPathName(), "--detect-key", "--json" });
+    ASSERT_EQ (json.exitCode, 0) << json.output;
+    const auto parsed = juce::JSON::parse (json.output);
+    EXPECT_EQ ((int) parsed["key"], 21) << json.output;
+    EXPECT_EQ (parsed["englishName"].toString(), "A minor");
+    EXPECT_GT ((double) parsed["confidence"], 0.0);
+}
+
+TEST_F (RenderCli, PresetsComeFromTheFactoryListOrAFile)
+{
+    const auto input = writeWav ("take.wav", { lira::test::sine (300.0, 48000.0, 4800) }, 48000.0);
+    const auto out = folder.getChildFile ("out.wav");
+    EXPECT_EQ (runRender ({ input.getFullPathName(), out.getFullPathName(), "--preset", "acordes pop" }).exitCode, 0);
+
+    const auto presetFile = folder.getChildFile ("mine.vexp");
+    presetFile.replaceWithText ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<VEXPRESET><P id=\"glide\" v=\"50\"/></VEXPRESET>\n");
+    EXPECT_EQ (runRender ({ input.getFullPathName(), out.getFullPathName(), "--preset-file", presetFile.getFullPathName() }).exitCode, 0);
+
+    folder.getChildFile ("junk.vexp").replaceWithText ("this is not xml");
+    const auto junk = runRender ({ input.getFullPathName(), out.getFullPathName(), "--preset-file", folder.getChildFile ("junk.vexp").getFullPathName() });
+    EXPECT_EQ (junk.exitCode, 4) << junk.output;
+}
+} // namespace
