@@ -103,14 +103,15 @@ TEST_F (RenderFixture, NothingSung)
     EXPECT_GT (countBright (image, cantaAlgo, 0.3f), 20);
     EXPECT_EQ (countBright (image, needleArea, 0.45f), 0);
     EXPECT_EQ (countNear (image, tuningScale, lui::colourCyan, 30), 0);
-    EXPECT_GT (countNear (image, { 64.0f, 233.0f, 242.0f, 1.0f }, lui::colourCyan, 90), 40);
+    EXPECT_GT (countNear (image, { 264.0f, 233.0f, 42.0f, 1.0f }, lui::colourCyan, 60), 12);   // the 9 newest, bright
+    EXPECT_GT (countBright (image, { 64.0f, 233.0f, 196.0f, 1.0f }, 0.2f), 40);                // the older ones, dimmer
 
     // Key panel: scale tab selected, its outline in cyan.
     EXPECT_GT (countNear (image, { 574.0f, 213.0f, 1.0f, 20.0f }, lui::colourCyan, 30), 15);
     EXPECT_EQ (countNear (image, { 653.0f, 213.0f, 1.0f, 20.0f }, lui::colourCyan, 30), 0);
 
     // Header: compare letter, cyan bypass dash, no save dash.
-    EXPECT_GT (countBright (image, { 1330.0f, 53.0f, 30.0f, 24.0f }), 10);
+    EXPECT_GT (countBright (image, { 1330.0f, 53.0f, 30.0f, 24.0f }, 0.5f), 10);
     EXPECT_GT (countNear (image, bypassDash, lui::colourCyan, 30), 20);
     EXPECT_EQ (countNear (image, lui::layout::glowDash (lui::layout::saveButton), lui::colourMint, 40), 0);
 
@@ -169,7 +170,7 @@ TEST_F (RenderFixture, SungNoteWithVoices)
     EXPECT_GT (countNear (image, lui::layout::outputMeterSegment (1, 0), lui::colourCyan, 30), 10);
 
     // The hovered "width" knob shows its bubble above the knob, outlined in cyan.
-    EXPECT_GT (countNear (image, { 280.0f, 820.0f, 80.0f, 1.5f }, juce::Colour (0xff406c80u), 40), 10);
+    EXPECT_GT (countNear (image, { 280.0f, 819.0f, 80.0f, 3.0f }, juce::Colour (0xff406c80u), 60), 20);
     EXPECT_GT (countBright (image, { 285.0f, 823.0f, 70.0f, 14.0f }, 0.7f), 30);
 }
 
