@@ -1,4 +1,5 @@
 #include "engine/LiraProcessor.h"
+#include "model/ParameterIds.h"
 #include "panel/Content.h"
 #include "panel/ControlIds.h"
 

@@ -13,7 +13,9 @@
 namespace lui
 {
 Content::Content (LiraProcessor& p)
-    : processor (p), assets (getSharedAssets())
+    : processor (p), assets (getSharedAssets()),
+      outerGlow (layout::orbCentre, orbGlowRadius, juce::Colour (0xff3fa8d8u)),
+      innerGlow (layout::orbCentre, orbGlowRadius, juce::Colour (0xff5fc8ffu))
 {
     setOpaque (true);
     setSize ((int) layout::designWidth, (int) layout::designHeight);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/Assets.h"
+#include "panel/GlowImage.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -94,6 +95,10 @@ private:
     float dragStartValue = 0.0f;
     float dragStartY = 0.0f;
     juce::uint32 savedNoticeUntil = 0;
+
+    // The orb's two wide glows, pre-rendered at the device scale (see GlowImage).
+    GlowImage outerGlow;
+    GlowImage innerGlow;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Content)
 };

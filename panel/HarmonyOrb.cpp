@@ -76,8 +76,6 @@ void Content::paintOrb (juce::Graphics& g)
     const PanelValues values (processor.parameters);
     const auto& feed = processor.feed;
     const auto c = layout::orbCentre;
-    const juce::Rectangle<float> glowEllipse { 170.0f, 260.0f, 540.0f, 540.0f };
-    const juce::Point<float> glowRim { 710.0f, 530.0f };
 
     dimFactor = values.isOn (bypass) ? 0.35f : 1.0f;
     const int mode = values.index (lira::ids::mode);
@@ -85,9 +83,7 @@ void Content::paintOrb (juce::Graphics& g)
                                      values.index (chType));
     const float inputNote = feed.inputNote.load();
 
-    const juce::Colour outerGlow (0xff3fa8d8u);
-    radialFill (g, c, outerGlow.withAlpha ((inputGlow * 0.22f + 0.1f) * dimFactor), glowRim, outerGlow.withAlpha (0.0f),
-                glowEllipse);
+    outerGlow.draw (g, (inputGlow * 0.22f + 0.1f) * dimFactor);
 
     for (int k = 0; k < 12; ++k)
     {
@@ -124,9 +120,7 @@ void Content::paintOrb (juce::Graphics& g)
     for (int v = 0; v < layout::numVoices; ++v)
         paintSatellite (g, v, false);
 
-    const juce::Colour innerGlow (0xff5fc8ffu);
-    radialFill (g, c, innerGlow.withAlpha (dimFactor * inputGlow * 0.25f + 0.3f), glowRim, innerGlow.withAlpha (0.0f),
-                glowEllipse);
+    innerGlow.draw (g, dimFactor * inputGlow * 0.25f + 0.3f);
 
     const juce::Rectangle<float> sphere { 325.0f, 415.0f, 230.0f, 230.0f };
     radialFill (g, { 400.0f, 485.0f }, juce::Colour (0x8c1d4a5cu), { 555.0f, 645.0f }, juce::Colour (0xd904090du), sphere);

@@ -6,6 +6,9 @@
 
 namespace lui
 {
+/** The orb's outer and inner glows fade out at this distance from its centre. */
+inline constexpr float orbGlowRadius = 270.0f;
+
 /** The orb's reference: the note at the top of the label ring and which pitch classes above it are emphasised. */
 struct OrbHarmony
 {

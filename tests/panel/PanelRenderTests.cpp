@@ -2,6 +2,7 @@
 #include "engine/LiraProcessor.h"
 #include "panel/Content.h"
 #include "panel/ControlIds.h"
+#include "panel/GlowImage.h"
 #include "panel/Layout.h"
 #include "panel/PanelDrawing.h"
 #include "support/OfflineRunner.h"
@@ -252,4 +253,49 @@ TEST (PanelBackground, CachedAtThePhysicalScaleAndRebuiltOnlyWhenItMoves)
     EXPECT_FLOAT_EQ (content.getCachedScale(), 1.02f);
     // The picture covers the whole panel: its bottom-right corner is painted.
     EXPECT_EQ (image.getPixelAt (1631, 1019).getAlpha(), 255);
+}
+
+TEST (PanelGlow, PreRenderedGlowMatchesTheRadialGradientItStandsFor)
+{
+    // The same glow painted as a gradient and from the cached image, at an odd scale, must agree pixel for pixel
+    // within a few levels, including near the rim and off-centre.
+    const float scale = 0.8f;
+    const juce::Point<float> centre { 440.0f, 530.0f };
+    const juce::Colour colour (0xff3fa8d8u);
+    const float alpha = 0.27f;
+
+    const auto paint = [&] (bool useImage)
+    {
+        juce::Image image (juce::Image::ARGB, 1280, 800, true);
+        juce::Graphics g (image);
+        g.fillAll (juce::Colour (0xff080c10u));
+        g.addTransform (juce::AffineTransform::scale (scale));
+        if (useImage)
+        {
+            lui::GlowImage glow (centre, 270.0f, colour);
+            glow.draw (g, alpha);
+        }
+        else
+        {
+            g.setGradientFill (juce::ColourGradient (colour.withAlpha (alpha), centre, colour.withAlpha (0.0f),
+                                                     { centre.x + 270.0f, centre.y }, true));
+            g.fillEllipse (170.0f, 260.0f, 540.0f, 540.0f);
+        }
+        return image;
+    };
+
+    const auto gradient = paint (false);
+    const auto cached = paint (true);
+    int worst = 0;
+    for (int y = 0; y < 800; y += 3)
+        for (int x = 0; x < 1280; x += 3)
+        {
+            const auto a = gradient.getPixelAt (x, y);
+            const auto b = cached.getPixelAt (x, y);
+            worst = juce::jmax (worst, std::abs (a.getRed() - b.getRed()), std::abs (a.getGreen() - b.getGreen()),
+                                std::abs (a.getBlue() - b.getBlue()));
+        }
+    EXPECT_LE (worst, 3);
+    // And it is really there: the centre is lifted well above the backdrop.
+    EXPECT_GT (cached.getPixelAt (352, 424).getBlue(), 0x10 + 40);
 }
