@@ -299,3 +299,40 @@ TEST (PanelGlow, PreRenderedGlowMatchesTheRadialGradientItStandsFor)
     // And it is really there: the centre is lifted well above the backdrop.
     EXPECT_GT (cached.getPixelAt (352, 424).getBlue(), 0x10 + 40);
 }
+
+TEST_F (RenderFixture, ValueBubbleFollowsTheDragBeforeTheHover)
+{
+    LiraProcessor processor;
+    lui::Content content (processor);
+    // Each bubble shows as bright text inside a cyan outline whose top edge lies on the anchor's y.
+    const auto bubbleAt = [] (const juce::Image& image, float x, float y)
+    {
+        const juce::Colour outline (0xff406c80u);
+        return countBright (image, { x - 20.0f, y + 4.0f, 40.0f, 12.0f }, 0.6f) > 15
+            && countNear (image, { x - 20.0f, y - 1.0f, 40.0f, 3.0f }, outline, 60) > 20;
+    };
+    const float timbreX = lui::layout::stripX (1) + 45.0f;
+
+    // Resting on voice II's timbre knob: the bubble hangs from (stripX (1) + 45, 491.5).
+    content.setHoverId (lui::control::voiceKnob (1, 1));
+    auto image = render (content);
+    saveArtefact (image, "panel-bubble-hover.png");
+    EXPECT_TRUE (bubbleAt (image, timbreX, 491.5f));
+    EXPECT_FALSE (bubbleAt (image, 190.0f, 820.0f));
+
+    // Dragging the "harm" knob while the pointer wanders over the timbre knob: the dragged one keeps the bubble.
+    content.setDragId (lui::control::outputKnob (0));
+    image = render (content);
+    EXPECT_TRUE (bubbleAt (image, 190.0f, 820.0f));
+    EXPECT_FALSE (bubbleAt (image, timbreX, 491.5f));
+
+    // Over a button or empty panel: no bubble at all.
+    content.setDragId (lui::control::none);
+    for (int id : { lui::control::voiceSolo (1), lui::control::bypassButton, lui::control::none })
+    {
+        content.setHoverId (id);
+        image = render (content);
+        EXPECT_FALSE (bubbleAt (image, timbreX, 491.5f)) << id;
+        EXPECT_FALSE (bubbleAt (image, 190.0f, 820.0f)) << id;
+    }
+}
