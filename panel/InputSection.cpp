@@ -65,7 +65,8 @@ void Content::paintInputMeter (juce::Graphics& g)
     const auto& feed = processor.feed;
     const float p = feed.inputNote.load();
 
-    drawTrackedText (g, "ENTRADA", { 64.0f, 151.0f, 242.0f, 12.0f }, makeFont (assets->mono, 8.5f),
+    const auto& inner = layout::inputInner;
+    drawTrackedText (g, "ENTRADA", inner.withHeight (12.0f), makeFont (assets->mono, 8.5f),
                      colourCyan.withAlpha ((juce::uint8) 0x8c), juce::Justification::centredLeft, 0.35f);
 
     if (! (p > 0.0f) || ! std::isfinite (p))
@@ -101,13 +102,13 @@ void Content::paintInputMeter (juce::Graphics& g)
 
     // The 52 newest levels, oldest first: the entry after the write index is the oldest of the 120.
     constexpr int bars = 52;
-    const float pitch = 242.0f / (float) bars;
+    const float pitch = inner.getWidth() / (float) bars;
     for (int i = 0; i < bars; ++i)
     {
-        const float v = levelHistory[(size_t) ((levelHistoryWrite + 188 + i) % levelHistorySize)];
+        const float v = levelHistory[(size_t) ((levelHistoryWrite + levelHistorySize - bars + i) % levelHistorySize)];
         const float h = levelBarHeight (v);
-        g.setColour (i < 43 ? colourCyan.withAlpha ((juce::uint8) 0x59) : colourCyan);
-        g.fillRect (juce::Rectangle<float> (64.0f + (float) i * pitch, 234.0f - h, pitch * 0.55f, h));
+        g.setColour (i < bars - 9 ? colourCyan.withAlpha ((juce::uint8) 0x59) : colourCyan);
+        g.fillRect (juce::Rectangle<float> (inner.getX() + (float) i * pitch, inner.getBottom() - h, pitch * 0.55f, h));
     }
 }
 
@@ -117,7 +118,7 @@ void Content::paintLiveTrace (juce::Graphics& g)
     const PanelValues values (processor.parameters);
     const auto& plot = layout::tracePlot;
 
-    drawTrackedText (g, "TRAZO EN VIVO", { 869.0f, 871.0f, 682.0f, 12.0f }, makeFont (assets->mono, 8.5f),
+    drawTrackedText (g, "TRAZO EN VIVO", layout::traceInner.withHeight (12.0f), makeFont (assets->mono, 8.5f),
                      colourCyan.withAlpha (0.55f), juce::Justification::centredLeft, 0.35f);
 
     // One consistent oldest-first copy of every ring for this frame.
