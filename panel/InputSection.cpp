@@ -100,14 +100,12 @@ void Content::paintInputMeter (juce::Graphics& g)
         g.fillPath (needle);
     }
 
-    // The 52 newest levels, oldest first: the entry after the write index is the oldest of the 120.
-    constexpr int bars = 52;
-    const float pitch = inner.getWidth() / (float) bars;
-    for (int i = 0; i < bars; ++i)
+    // The 52 newest levels, oldest first; the 9 newest stand out.
+    const float pitch = inner.getWidth() / (float) levelBars;
+    for (int i = 0; i < levelBars; ++i)
     {
-        const float v = levelHistory[(size_t) ((levelHistoryWrite + levelHistorySize - bars + i) % levelHistorySize)];
-        const float h = levelBarHeight (v);
-        g.setColour (i < bars - 9 ? colourCyan.withAlpha ((juce::uint8) 0x59) : colourCyan);
+        const float h = levelBarHeight (levelHistory[(size_t) levelBarEntry (levelHistoryWrite, i, levelHistorySize)]);
+        g.setColour (i < levelBars - 9 ? colourCyan.withAlpha ((juce::uint8) 0x59) : colourCyan);
         g.fillRect (juce::Rectangle<float> (inner.getX() + (float) i * pitch, inner.getBottom() - h, pitch * 0.55f, h));
     }
 }

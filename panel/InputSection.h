@@ -25,6 +25,12 @@ juce::String centsText (int cents);
 /** "440.0 Hz". */
 juce::String frequencyText (float hz);
 
+inline constexpr int levelBars = 52;
+
+/** The level-history entry shown by bar i (0 the oldest of the 52 newest levels, 51 the newest) of a ring of
+    `size` entries whose next write goes to `write`. */
+inline int levelBarEntry (int write, int i, int size) noexcept { return (write + size - levelBars + i) % size; }
+
 /** Height of one level bar: 60 dB of range over 22 units, never below 1. */
 float levelBarHeight (float level) noexcept;
 

@@ -70,6 +70,13 @@ TEST (PanelInputMeter, LevelBarsShowSixtyDecibelsAndNeverVanish)
     EXPECT_FLOAT_EQ (lui::levelBarHeight (4.0f), 22.0f);
     EXPECT_NEAR (lui::levelBarHeight (0.001f), 1.0f, 1.0e-4f);      // -60 dB
     EXPECT_NEAR (lui::levelBarHeight (0.031623f), 11.0f, 1.0e-3f);  // -30 dB: half way
+
+    // The 52 newest of 120 entries, oldest first, whatever the write position.
+    EXPECT_EQ (lui::levelBarEntry (0, 0, 120), 68);
+    EXPECT_EQ (lui::levelBarEntry (0, 51, 120), 119);
+    EXPECT_EQ (lui::levelBarEntry (5, 51, 120), 4);
+    EXPECT_EQ (lui::levelBarEntry (5, 0, 120), 73);
+    EXPECT_EQ (lui::levelBarEntry (119, 51, 120), 118);
 }
 
 TEST (PanelTrace, WindowMapsNotesOntoThePlot)
