@@ -336,3 +336,38 @@ TEST_F (RenderFixture, ValueBubbleFollowsTheDragBeforeTheHover)
         EXPECT_FALSE (bubbleAt (image, 190.0f, 820.0f)) << id;
     }
 }
+
+TEST_F (RenderFixture, HeaderAndOutputAlternatives)
+{
+    LiraProcessor processor;
+    lui::Content content (processor);
+    processor.compareSlot = 1;
+    processor.setParameterValue ("outmode", 1.0f);
+    processor.feed.outputLevelL.store (0.5f);   // -6 dB: 14 segments, the last one yellow
+    processor.feed.outputLevelR.store (1.0f);
+    processor.feed.keyDetectActive.store (true);
+    content.setSavedNoticeUntil (juce::Time::getMillisecondCounter() + 60000);
+    content.setHoverId (lui::control::menuButton);
+    tickFrames (content, 3);
+    const auto image = render (content);
+    saveArtefact (image, "panel-header-output.png");
+    processor.feed.keyDetectActive.store (false);
+
+    // Saved: the notice and the save button's dash in mint.
+    EXPECT_GT (countNear (image, { 906.0f, 63.0f, 130.0f, 16.0f }, lui::colourMint, 50), 20);
+    EXPECT_GT (countNear (image, lui::layout::glowDash (lui::layout::saveButton), lui::colourMint, 30), 20);
+    // Listening: the readout in amber.
+    EXPECT_GT (countNear (image, { 719.0f, 150.0f, 88.0f, 14.0f }, lui::colourAmber, 90), 10);
+    // "Solo liras": amber lamps at the lower caption, none at the upper, and an amber dash.
+    EXPECT_GT (countNear (image, around (776.0f, 952.0f, 2.0f), lui::colourAmber, 30), 4);
+    EXPECT_EQ (countNear (image, around (776.0f, 876.0f, 2.0f), lui::colourCyan, 60), 0);
+    EXPECT_GT (countNear (image, lui::layout::glowDash (lui::layout::outModeSwitch.translated (0.0f, -6.0f)),
+                          lui::colourAmber, 30), 20);
+    // Meters: left column lit to segment 13 (yellow) with 14 dark; right column lit to the top (red).
+    const juce::Colour yellow (0xffffd27au), red (0xffff8a70u);
+    EXPECT_GT (countNear (image, lui::layout::outputMeterSegment (0, 13), yellow, 30), 10);
+    EXPECT_EQ (countNear (image, lui::layout::outputMeterSegment (0, 14), red, 60), 0);
+    EXPECT_GT (countNear (image, lui::layout::outputMeterSegment (1, 15), red, 30), 10);
+    // Menu dots brightened by the hover; the compare letter reads B (two bowls: more ink than the A).
+    EXPECT_GT (countBright (image, { 1532.0f, 59.0f, 16.0f, 4.0f }, 0.7f), 6);
+}
