@@ -73,5 +73,8 @@ void panelPaint (benchmark::State& state)
 } // namespace
 
 /** One full software-rendered frame of the panel at window scales 0.8 (the default) and 1.5 (the largest). The goal
-    is at most 6 ms per frame at 0.8, so the 30 Hz editor stays well under a fifth of a core. */
+    is at most 6 ms per frame at 0.8, so the 30 Hz editor stays well under a fifth of a core. A Release build on the
+    busy 2-core Debian build machine measured 4.6 ms of processor time per frame at 0.8 and 13.3 ms at 1.5 (wall
+    times were about twice that while other builds ran); painting the orb's two wide glows as gradients instead of
+    pre-rendered fades had cost 6.6 ms at 0.8. */
 BENCHMARK (panelPaint)->Arg (80)->Arg (150)->Unit (benchmark::kMillisecond);
