@@ -22,12 +22,13 @@ public:
     float read (float d) noexcept
     {
         const double p = (double) writeIndex - (double) d;
-        const double fl = std::floor (p);
-        const int i = (int) fl;
+        int i = (int) p; // floor without a library call; p may be negative just after the wrap
+        if ((double) i > p)
+            --i;
         const float a = ring[(size_t) (i & mask)];
         const float b = ring[(size_t) ((i + 1) & mask)];
-        ++writeIndex;
-        return a + (b - a) * (float) (p - fl);
+        writeIndex = (writeIndex + 1) & mask; // kept inside the ring so it never overflows
+        return a + (b - a) * (float) (p - (double) i);
     }
 
     int size() const noexcept { return mask + 1; }

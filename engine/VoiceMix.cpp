@@ -57,7 +57,6 @@ void VoiceMix::setBlockTargets (const BlockParameters& params, const std::array<
 {
     const bool anySolo = params.anySolo();
     const float widthFactor = params.width * 1.5f;
-    const float formantScale = 1.0f / 12.0f;
 
     for (size_t k = 0; k < voices.size(); ++k)
     {
@@ -74,7 +73,7 @@ void VoiceMix::setBlockTargets (const BlockParameters& params, const std::array<
 
         v.delaySamples = p.delayMs * (float) sampleRate * 0.001f;
         v.humDepth = p.humanise;
-        v.renderer.formantRatio = std::pow (2.0f, p.timbre * formantScale);
+        v.renderer.formantRatio = std::exp2 (p.timbre / 12.0f);
     }
 
     doubling.target = params.dbl * 0.75f;
@@ -145,9 +144,9 @@ void VoiceMix::renderVoices (const VoiceSource& source, const std::array<float, 
     doubleVoiceA.shift = 0.07f + 0.03f * voices[0].humPitch;
     doubleVoiceB.shift = -0.08f - 0.03f * voices[1].humPitch;
     doubleDelayA.write (doubleVoiceA.render (source.now, source.latency, source.maxPeriod, source.inputRing, source.ringMask, source.marks));
-    const float a = doubleDelayA.read ((float) sampleRate * 0.014f) * doubling.current;
+    const float a = doubleDelayA.read ((float) (sampleRate * 0.014)) * doubling.current;
     doubleDelayB.write (doubleVoiceB.render (source.now, source.latency, source.maxPeriod, source.inputRing, source.ringMask, source.marks));
-    const float b = doubleDelayB.read ((float) sampleRate * 0.023f) * doubling.current;
+    const float b = doubleDelayB.read ((float) (sampleRate * 0.023)) * doubling.current;
     wetL += 0.95f * a + 0.2f * b;
     wetR += 0.95f * b + 0.2f * a;
 }

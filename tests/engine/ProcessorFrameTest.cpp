@@ -88,6 +88,13 @@ TEST (ProcessorFrame, EmptyBlockIsANoOpEvenWithMidi)
     EXPECT_EQ (p.feed.heldNoteCount.load(), 0);
 }
 
+/** Bypass engaged before prepare, so no crossfade from the voices runs at the start. */
+void engageBypass (OfflineRunner& runner)
+{
+    runner.set ("bypass", 1.0f);
+    runner.processor().prepareToPlay (runner.options().sampleRate, runner.options().blockSize);
+}
+
 /** The output, with everything but the dry path silenced, must be the input delayed by the latency. */
 void expectDelayedCopy (const std::vector<float>& input, const std::vector<float>& output, int latency, int from)
 {
@@ -104,7 +111,7 @@ TEST (ProcessorFrame, BypassGivesTheInputDelayedByExactlyTheLatency)
     for (double rate : { 44100.0, 48000.0 })
     {
         OfflineRunner runner ({ rate, 480, 2, 2 });
-        runner.set ("bypass", 1.0f);
+        engageBypass (runner);
         const auto left = test::sungTone (220.0, rate, (int) rate, 0.5f, 30.0);
         const auto right = test::sine (330.0, rate, (int) rate, 0.3f);
         const auto out = runner.run ({ left, right });
@@ -119,7 +126,7 @@ TEST (ProcessorFrame, BypassGivesTheInputDelayedByExactlyTheLatency)
 TEST (ProcessorFrame, MonoInputFeedsBothOutputChannels)
 {
     OfflineRunner runner ({ 48000.0, 512, 1, 2 });
-    runner.set ("bypass", 1.0f);
+    engageBypass (runner);
     const auto input = test::sine (440.0, 48000.0, 24000);
     const auto out = runner.run ({ input });
     ASSERT_EQ (out.size(), 2u);
@@ -130,7 +137,7 @@ TEST (ProcessorFrame, MonoInputFeedsBothOutputChannels)
 TEST (ProcessorFrame, MonoOutputBusWritesTheLeftMix)
 {
     OfflineRunner runner ({ 48000.0, 256, 1, 1 });
-    runner.set ("bypass", 1.0f);
+    engageBypass (runner);
     const auto input = test::sine (440.0, 48000.0, 12000);
     const auto out = runner.run ({ input });
     ASSERT_EQ (out.size(), 1u);
@@ -140,7 +147,7 @@ TEST (ProcessorFrame, MonoOutputBusWritesTheLeftMix)
 TEST (ProcessorFrame, BlocksLongerThanAnnouncedKeepTheDryPathAligned)
 {
     OfflineRunner runner ({ 48000.0, 64, 2, 2 });
-    runner.set ("bypass", 1.0f);
+    engageBypass (runner);
     auto& p = runner.processor();
     const auto input = test::sine (300.0, 48000.0, 8192);
 

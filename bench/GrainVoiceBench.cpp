@@ -1,0 +1,37 @@
+#include "engine/GrainVoice.h"
+#include "engine/SignalRings.h"
+#include "support/Signals.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+
+namespace
+{
+/** One grain voice rendering 512 samples of a steady 220 Hz voice; argument: shift in semitones. */
+void grainVoice (benchmark::State& state)
+{
+    constexpr double rate = 48000.0, period = rate / 220.0;
+    constexpr int blockSize = 512;
+    const auto tone = lira::test::sungTone (220.0, rate, lira::SignalRings::size);
+    lira::MarkRing marks;
+    for (double p = 1.0; marks.count < lira::MarkRing::size; p += period)
+        marks.append ({ (int64_t) std::llround (p), (float) period, true });
+
+    lira::GrainVoice voice;
+    voice.shift = (float) state.range (0);
+    int64_t now = 20000;
+    for (auto _ : state)
+    {
+        float sum = 0.0f;
+        for (int i = 0; i < blockSize; ++i)
+            sum += voice.render (++now, 1344, 640.0f, tone.data(), lira::SignalRings::mask, marks);
+        benchmark::DoNotOptimize (sum);
+        if (now > 150000)
+            now = 20000;
+    }
+    state.counters["x_realtime"] = benchmark::Counter ((double) state.iterations() * blockSize / rate, benchmark::Counter::kIsRate);
+}
+} // namespace
+
+BENCHMARK (grainVoice)->ArgName ("shift")->Arg (0)->Arg (7)->Arg (-12)->Arg (12)->Unit (benchmark::kMicrosecond);

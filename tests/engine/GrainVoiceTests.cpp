@@ -1,0 +1,324 @@
+#include "engine/GrainVoice.h"
+#include "SyntheticSinger.h"
+#include "support/Measure.h"
+#include "support/Signals.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+using namespace lira;
+using namespace lira::test;
+
+namespace
+{
+constexpr double rate = 48000.0;
+constexpr double sungHz = 220.0;
+constexpr double sungPeriod = rate / sungHz;
+constexpr int length = 30000;
+
+std::vector<float> renderAll (GrainVoice& voice, const SyntheticSinger& singer, int from = 1)
+{
+    std::vector<float> out ((size_t) singer.length(), 0.0f);
+    for (int t = from; t < singer.length(); ++t)
+        out[(size_t) t] = voice.render (t, SyntheticSinger::latency, SyntheticSinger::maxPeriod, singer.ring.data(),
+                                        SignalRings::mask, singer.marks);
+    return out;
+}
+
+std::vector<float> tail (const std::vector<float>& x, int from) { return { x.begin() + from, x.end() }; }
+
+double cents (double hz, double reference) { return 1200.0 * std::log2 (hz / reference); }
+} // namespace
+
+namespace
+{
+/** The shifter written straight from its definition: a cosine per grain and sample, no running state. */
+struct ReferenceVoice
+{
+    struct Grain
+    {
+        double sourceCentre, centre;
+        float halfWidth, rate, gain;
+    };
+
+    float shift = 0.0f, formantRatio = 1.0f;
+    std::vector<Grain> grains;
+    double next = 0.0;
+
+    float render (int64_t now, const SyntheticSinger& singer)
+    {
+        const double time = (double) now;
+        if (next < time - 2.0 * SyntheticSinger::maxPeriod)
+        {
+            next = time;
+            grains.clear();
+        }
+        for (int n = 0; n < 8 && time >= next - SyntheticSinger::maxPeriod; ++n)
+        {
+            const auto& mark = findSourceMark (singer.marks, next - SyntheticSinger::latency);
+            const float ratio = mark.voiced ? std::pow (2.0f, shift / 12.0f) : 1.0f;
+            if (grains.size() < 16)
+                grains.push_back ({ (double) mark.position, next, mark.period, mark.voiced ? formantRatio : 1.0f,
+                                    mark.voiced ? std::clamp (1.0f / std::sqrt (ratio), 0.6f, 1.45f) : 1.0f });
+            next += std::max (mark.period / ratio, 16.0f);
+        }
+
+        float sum = 0.0f;
+        for (size_t i = 0; i < grains.size();)
+        {
+            const auto& g = grains[i];
+            const double d = time - g.centre;
+            if (d >= g.halfWidth)
+            {
+                grains[i] = grains.back();
+                grains.pop_back();
+                continue;
+            }
+            if (d > -g.halfWidth)
+            {
+                const double p = g.sourceCentre + g.rate * d;
+                const auto whole = (int64_t) std::floor (p);
+                const float a = singer.ring[(size_t) (whole & SignalRings::mask)];
+                const float b = singer.ring[(size_t) ((whole + 1) & SignalRings::mask)];
+                const float s = a + (b - a) * (float) (p - (double) whole);
+                sum += s * (0.5f + 0.5f * std::cos (3.14159265f * (float) d / g.halfWidth)) * g.gain;
+            }
+            ++i;
+        }
+        return sum;
+    }
+};
+} // namespace
+
+class GrainVoiceReference : public ::testing::TestWithParam<std::pair<float, float>> {};
+
+TEST_P (GrainVoiceReference, RunningWindowMatchesTheDirectFormula)
+{
+    // Vibrato keeps the marks and the grains moving; the gaps make idle spells short and long.
+    SyntheticSinger singer (sungTone (sungHz, rate, length, 0.4f, 40.0), sungPeriod, true);
+    GrainVoice voice;
+    ReferenceVoice reference;
+    voice.shift = reference.shift = GetParam().first;
+    voice.formantRatio = reference.formantRatio = GetParam().second;
+
+    float worst = 0.0f;
+    for (int t = 1; t < length; ++t)
+    {
+        const bool idle = (t > 9000 && t < 9300) || (t > 16000 && t < 19000);
+        if (idle)
+            continue;
+        const float y = voice.render (t, SyntheticSinger::latency, SyntheticSinger::maxPeriod, singer.ring.data(),
+                                      SignalRings::mask, singer.marks);
+        worst = std::max (worst, std::abs (y - reference.render (t, singer)));
+    }
+    EXPECT_LT (worst, 2e-6f);
+}
+
+INSTANTIATE_TEST_SUITE_P (Shifts, GrainVoiceReference,
+                          ::testing::Values (std::pair (0.0f, 1.0f), std::pair (7.0f, 1.0f), std::pair (-12.0f, 1.2f),
+                                             std::pair (19.0f, 0.8f), std::pair (60.0f, 1.0f)));
+
+struct PitchCase
+{
+    float shift, formantRatio;
+    double expectedHz;
+};
+
+std::ostream& operator<< (std::ostream& os, const PitchCase& c) { return os << "shift" << c.shift << "_formant" << c.formantRatio; }
+
+class GrainVoicePitch : public ::testing::TestWithParam<PitchCase> {};
+
+TEST_P (GrainVoicePitch, OutputPitchFollowsShiftNotTimbre)
+{
+    const auto c = GetParam();
+    SyntheticSinger singer (sungTone (sungHz, rate, length), sungPeriod, true);
+    GrainVoice voice;
+    voice.shift = c.shift;
+    voice.formantRatio = c.formantRatio;
+
+    const auto out = tail (renderAll (voice, singer), 8000);
+    EXPECT_NEAR (cents (estimatePitchHz (out, rate), c.expectedHz), 0.0, 2.0);
+}
+
+INSTANTIATE_TEST_SUITE_P (Shifts, GrainVoicePitch,
+                          ::testing::Values (PitchCase { 0.0f, 1.0f, sungHz }, PitchCase { 12.0f, 1.0f, 2.0 * sungHz },
+                                             PitchCase { -12.0f, 1.0f, 0.5 * sungHz },
+                                             PitchCase { 7.0f, 1.0f, sungHz * std::pow (2.0, 7.0 / 12.0) },
+                                             PitchCase { 3.0f, 1.0f, sungHz * std::pow (2.0, 3.0 / 12.0) },
+                                             PitchCase { 0.0f, 1.3f, sungHz }, PitchCase { 12.0f, 0.8f, 2.0 * sungHz }));
+
+TEST (GrainVoice, ShiftZeroReproducesTheInputDelayedByTheLatencyAtUnityLevel)
+{
+    const auto input = sungTone (sungHz, rate, length);
+    SyntheticSinger singer (input, sungPeriod, true);
+    GrainVoice voice;
+    const auto out = renderAll (voice, singer);
+
+    const int half = (int) (sungPeriod / 2);
+    const auto match = bestLag (out, input, SyntheticSinger::latency - half, SyntheticSinger::latency + half, 8000, length);
+    EXPECT_GT (match.correlation, 0.99);
+
+    const double gainDb = 20.0 * std::log10 (rms (out, 8000, length) / rms (input, 8000 - match.lag, length - match.lag));
+    EXPECT_NEAR (gainDb, 0.0, 1.0);
+}
+
+class GrainVoiceUnvoiced : public ::testing::TestWithParam<float> {};
+
+TEST_P (GrainVoiceUnvoiced, UnvoicedInputKeepsItsPitchWhateverTheShift)
+{
+    // Marks 5 ms apart, as the tracker lays them while it hears no pitch.
+    const auto input = sine (330.0, rate, length);
+    SyntheticSinger singer (input, 240.0, false);
+    GrainVoice voice;
+    voice.shift = GetParam();
+    voice.formantRatio = 1.5f;
+
+    const auto out = renderAll (voice, singer);
+    EXPECT_NEAR (cents (estimatePitchHz (tail (out, 8000), rate), 330.0), 0.0, 2.0);
+    EXPECT_GT (bestLag (out, input, 0, 2 * SyntheticSinger::latency, 8000, length).correlation, 0.999);
+}
+
+INSTANTIATE_TEST_SUITE_P (Shifts, GrainVoiceUnvoiced, ::testing::Values (-12.0f, 0.0f, 7.0f, 24.0f));
+
+struct GainCase
+{
+    float shift;
+    bool voiced;
+    float formantRatio, expectedGain, expectedRate;
+};
+
+std::ostream& operator<< (std::ostream& os, const GainCase& c) { return os << "shift" << c.shift << (c.voiced ? "_voiced" : "_unvoiced"); }
+
+class GrainVoiceGain : public ::testing::TestWithParam<GainCase> {};
+
+TEST_P (GrainVoiceGain, GrainGainAndReadRate)
+{
+    const auto c = GetParam();
+    SyntheticSinger singer (sine (sungHz, rate, 4000), sungPeriod, c.voiced);
+    GrainVoice voice;
+    voice.shift = c.shift;
+    voice.formantRatio = c.formantRatio;
+    voice.render (2000, SyntheticSinger::latency, SyntheticSinger::maxPeriod, singer.ring.data(), SignalRings::mask, singer.marks);
+
+    ASSERT_GT (voice.activeGrains(), 0);
+    for (int i = 0; i < voice.activeGrains(); ++i)
+    {
+        EXPECT_NEAR (voice.grain (i).gain, c.expectedGain, 1e-6f);
+        EXPECT_EQ (voice.grain (i).rate, c.expectedRate);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (Ratios, GrainVoiceGain,
+                          ::testing::Values (GainCase { 0.0f, true, 1.0f, 1.0f, 1.0f },
+                                             GainCase { 12.0f, true, 1.2f, 0.70710678f, 1.2f },
+                                             GainCase { -12.0f, true, 1.0f, 1.41421356f, 1.0f },
+                                             GainCase { 36.0f, true, 1.0f, 0.6f, 1.0f },   // 1/sqrt(8) clamps up
+                                             GainCase { -24.0f, true, 1.0f, 1.45f, 1.0f }, // sqrt(4) clamps down
+                                             GainCase { 12.0f, false, 1.2f, 1.0f, 1.0f }));
+
+struct PauseCase
+{
+    int pause;
+    bool restarts;
+};
+
+std::ostream& operator<< (std::ostream& os, const PauseCase& c) { return os << "pause" << c.pause; }
+
+class GrainVoicePause : public ::testing::TestWithParam<PauseCase> {};
+
+TEST_P (GrainVoicePause, LongSilenceRestartsWithNoStaleGrains)
+{
+    const auto c = GetParam();
+    SyntheticSinger singer (sungTone (sungHz, rate, length), sungPeriod, true);
+    GrainVoice voice;
+    auto render = [&] (int t)
+    { return voice.render (t, SyntheticSinger::latency, SyntheticSinger::maxPeriod, singer.ring.data(), SignalRings::mask, singer.marks); };
+
+    for (int t = 1; t <= 5000; ++t)
+        render (t);
+
+    const int resume = 5000 + c.pause;
+    render (resume);
+    bool anyOlder = false;
+    for (int i = 0; i < voice.activeGrains(); ++i)
+        anyOlder = anyOlder || voice.grain (i).centre < resume;
+    EXPECT_EQ (anyOlder, ! c.restarts);
+}
+
+// Grains are scheduled up to one longest period ahead, so the voice restarts once it has been
+// silent for more than two longest periods past the last scheduled grain.
+INSTANTIATE_TEST_SUITE_P (Pauses, GrainVoicePause,
+                          ::testing::Values (PauseCase { 100, false }, PauseCase { 400, false }, PauseCase { 2400, true },
+                                             PauseCase { 48000, true }));
+
+class GrainVoiceHugeRatio : public ::testing::TestWithParam<float> {};
+
+TEST_P (GrainVoiceHugeRatio, GrainCountAndSpacingStayBounded)
+{
+    SyntheticSinger singer (sungTone (sungHz, rate, 12000), sungPeriod, true);
+    GrainVoice voice;
+    voice.shift = GetParam();
+
+    int mostGrains = 0;
+    double closest = 1e9;
+    bool finite = true;
+    for (int t = 1; t < singer.length(); ++t)
+    {
+        const float y = voice.render (t, SyntheticSinger::latency, SyntheticSinger::maxPeriod, singer.ring.data(),
+                                      SignalRings::mask, singer.marks);
+        finite = finite && std::isfinite (y);
+        mostGrains = std::max (mostGrains, voice.activeGrains());
+        for (int i = 0; i < voice.activeGrains(); ++i)
+            for (int j = i + 1; j < voice.activeGrains(); ++j)
+                closest = std::min (closest, std::abs (voice.grain (i).centre - voice.grain (j).centre));
+    }
+    EXPECT_TRUE (finite);
+    EXPECT_EQ (mostGrains, GrainVoice::maxGrains);
+    EXPECT_GE (closest, (double) GrainVoice::minSpacing - 1e-9);
+}
+
+INSTANTIATE_TEST_SUITE_P (Shifts, GrainVoiceHugeRatio, ::testing::Values (48.0f, 96.0f, 400.0f));
+
+TEST (GrainVoice, EmptyMarkRingGivesSilenceAndNoGrains)
+{
+    std::vector<float> ring ((size_t) SignalRings::size, 0.5f);
+    MarkRing marks;
+    GrainVoice voice;
+    voice.shift = 5.0f;
+    for (int t = 1; t < 5000; ++t)
+    {
+        ASSERT_EQ (voice.render (t, 1344, 640.0f, ring.data(), SignalRings::mask, marks), 0.0f);
+        ASSERT_EQ (voice.activeGrains(), 0);
+    }
+}
+
+struct LookupCase
+{
+    int markCount;
+    double target;
+    int64_t expectedPosition;
+};
+
+std::ostream& operator<< (std::ostream& os, const LookupCase& c) { return os << c.markCount << "marks_target" << c.target; }
+
+class SourceMarkLookup : public ::testing::TestWithParam<LookupCase> {};
+
+TEST_P (SourceMarkLookup, NearestOfTheNewest1023MarksEarlierOnTies)
+{
+    const auto c = GetParam();
+    MarkRing marks;
+    for (int n = 0; n < c.markCount; ++n)
+        marks.append ({ 100 * (int64_t) (n + 1), 100.0f, true }); // positions 100, 200, 300, ...
+    EXPECT_EQ (findSourceMark (marks, c.target).position, c.expectedPosition);
+}
+
+INSTANTIATE_TEST_SUITE_P (Targets, SourceMarkLookup,
+                          ::testing::Values (LookupCase { 10, 149.0, 100 }, LookupCase { 10, 150.0, 100 },
+                                             LookupCase { 10, 150.5, 200 }, LookupCase { 10, 700.0, 700 },
+                                             LookupCase { 10, 5000.0, 1000 }, LookupCase { 10, -20.0, 100 },
+                                             LookupCase { 1, 20.0, 100 }, LookupCase { 2, 151.0, 200 },
+                                             // With 1100 marks only the newest 1023 are searched: the oldest is mark 77.
+                                             LookupCase { 1100, 0.0, 7800 }, LookupCase { 1100, 7849.0, 7800 },
+                                             LookupCase { 1100, 7851.0, 7900 }, LookupCase { 1100, 1e9, 110000 }));

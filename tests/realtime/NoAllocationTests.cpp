@@ -1,0 +1,93 @@
+#include "AllocationHook.h"
+#include "support/OfflineRunner.h"
+#include "support/Signals.h"
+
+#include <gtest/gtest.h>
+
+using namespace lira;
+using namespace lira::test;
+
+namespace
+{
+void* volatile escaped = nullptr; // keeps the compiler from removing the allocations below
+}
+
+TEST (AllocationHook, SeesNewAndMalloc)
+{
+    CountAllocations guard;
+    escaped = new int (3);
+    delete static_cast<int*> (escaped);
+    escaped = std::malloc (64);
+    std::free (escaped);
+    escaped = std::vector<float> (10).data();
+    EXPECT_EQ (guard.count(), 3);
+}
+
+namespace
+{
+/** Settings that reach every path of the block: each is applied between blocks, outside the guard. */
+struct Scene
+{
+    const char* name;
+    std::vector<std::pair<const char*, float>> settings;
+    bool detectKey = false;
+};
+
+const std::vector<Scene> scenes {
+    { "defaults", {} },
+    { "all voices, doubling and air", { { "v2_on", 1.0f }, { "v3_on", 1.0f }, { "dbl", 0.5f }, { "air", 0.9f }, { "glide", 0.0f } } },
+    { "chords", { { "mode", 2.0f }, { "v0_tim", 4.0f }, { "v1_tim", -5.0f } } },
+    { "midi", { { "mode", 1.0f } } },
+    { "solo and harmonies only", { { "mode", 0.0f }, { "v1_solo", 1.0f }, { "outmode", 1.0f } } },
+    { "bypassed with the key detector", { { "bypass", 1.0f } }, true },
+};
+} // namespace
+
+class NoAllocation : public ::testing::TestWithParam<int> {};
+
+TEST_P (NoAllocation, ProcessBlockNeverAllocatesAfterPrepare)
+{
+    const int channels = GetParam();
+    constexpr int announced = 512;
+    OfflineRunner runner ({ 48000.0, announced, channels, 2 });
+    auto& processor = runner.processor();
+
+    const auto input = sungTone (220.0, 48000.0, 48000 * 3, 0.4f, 30.0);
+    juce::AudioBuffer<float> buffer (2, announced);
+    juce::MidiBuffer midi, noMidi;
+    midi.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100), 0);
+    midi.addEvent (juce::MidiMessage::noteOn (1, 64, (juce::uint8) 100), 3);
+    midi.addEvent (juce::MidiMessage::noteOff (1, 60), 7);
+    midi.addEvent (juce::MidiMessage::controllerEvent (1, 123, 0), 9);
+
+    // Block sizes within the announced one, odd ones included.
+    const int sizes[] { 512, 1, 17, 511, 256, 512, 333 };
+    int position = 0, block = 0;
+    for (const auto& scene : scenes)
+    {
+        for (const auto& [id, value] : scene.settings)
+            runner.set (id, value);
+        if (scene.detectKey)
+        {
+            processor.feed.keyDetectResetRequest.store (true);
+            processor.feed.keyDetectActive.store (true);
+        }
+
+        for (int i = 0; i < 40; ++i, ++block)
+        {
+            const int n = sizes[block % std::size (sizes)];
+            if (position + n > (int) input.size())
+                position = 0;
+            buffer.setSize (2, n, false, false, true);
+            for (int ch = 0; ch < 2; ++ch)
+                buffer.copyFrom (ch, 0, input.data() + position, n);
+            position += n;
+
+            CountAllocations guard;
+            processor.processBlock (buffer, i % 5 == 0 ? midi : noMidi);
+            ASSERT_EQ (guard.count(), 0) << scene.name << ", block " << i << " of " << n << " samples";
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (Inputs, NoAllocation, ::testing::Values (1, 2));
