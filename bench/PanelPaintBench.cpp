@@ -74,7 +74,7 @@ void panelPaint (benchmark::State& state)
 
 /** One full software-rendered frame of the panel at window scales 0.8 (the default) and 1.5 (the largest). The goal
     is at most 6 ms per frame at 0.8, so the 30 Hz editor stays well under a fifth of a core. A Release build on the
-    busy 2-core Debian build machine measured 4.6 ms of processor time per frame at 0.8 and 13.3 ms at 1.5 (wall
-    times were about twice that while other builds ran); painting the orb's two wide glows as gradients instead of
-    pre-rendered fades had cost 6.6 ms at 0.8. */
+    busy 2-core Debian build machine measured 4.6 to 6.4 ms of processor time per frame at 0.8 and 13 to 17 ms at
+    1.5, rising with the load of other builds (wall times were about twice that then); painting the orb's two wide
+    glows as gradients instead of pre-rendered fades had cost 6.6 ms at 0.8 in the quieter spell. */
 BENCHMARK (panelPaint)->Arg (80)->Arg (150)->Unit (benchmark::kMillisecond);
