@@ -1,19 +1,344 @@
 #include "engine/KeyDetector.h"
 
+#include "engine/KeyScoring.h"
+#include "engine/Rounding.h"
+#include "engine/YinCurve.h"
+
+#include <juce_dsp/juce_dsp.h>
+
+#include <algorithm>
+#include <cmath>
+
 namespace lira
 {
-void KeyDetector::prepare (double)
+namespace
 {
+    constexpr double pi = 3.14159265358979323846;
+    constexpr int fftOrder = 13;
+    static_assert ((1 << fftOrder) == KeyDetector::spectrumSize, "the spectrum ring feeds one transform");
+
+    constexpr double memorySeconds = 120.0;     // how far back all accumulated evidence reaches
+    constexpr double pitchGate = 1e-6;          // mean square below which a pitch frame is not counted
+    constexpr double yinThreshold = 0.15;
+    constexpr double silenceRms = 0.0025;       // spectral frames at or below this add nothing
+    constexpr double lowestHz = 40.0, highestHz = 3500.0;
+    constexpr double bassLimitHz = 220.0, brightLimitHz = 1200.0;
+    constexpr double anchorSeconds = 2.5;
+
+    template <typename Array>
+    void scale (Array& values, double factor) noexcept
+    {
+        for (auto& v : values)
+            v *= factor;
+    }
+
+    /** A copy summing to 1, or the values unchanged when they are all (nearly) zero. */
+    keys::Chroma normalised (keys::Chroma values) noexcept
+    {
+        double sum = 0.0;
+        for (double v : values)
+            sum += v;
+        if (sum > 1e-12)
+            scale (values, 1.0 / sum);
+        return values;
+    }
+
+    int pitchClassOf (int note) noexcept { return ((note % 12) + 12) % 12; }
+} // namespace
+
+KeyDetector::KeyDetector (SharedKeyResult& out) : output (out) {}
+
+KeyDetector::~KeyDetector() = default;
+
+void KeyDetector::prepare (double newSampleRate)
+{
+    // A rate no audio device runs at is taken for the usual one, so that every filter stays stable.
+    sampleRate = std::isfinite (newSampleRate) && newSampleRate >= 1000.0 ? newSampleRate : 48000.0;
+    decimation = std::max (1, nearest (sampleRate / 12000.0));
+    decRate = sampleRate / decimation;
+    frameSeconds = spectrumHop / decRate;
+    pitchDecay = std::exp (-pitchHop / decRate / memorySeconds);
+    spectralDecay = std::exp (-frameSeconds / memorySeconds);
+
+    minLag = std::max (2, (int) (decRate / 1500.0));
+    maxLag = std::min (255, (int) (decRate / 70.0));
+
+    binHz = (float) (decRate / spectrumSize);
+    spectrumLo = (int) (lowestHz / binHz);
+    spectrumHi = std::min (spectrumSize / 2 - 2, (int) (highestHz / binHz));
+
+    antiAlias1.setLowPass (sampleRate, 0.42 * decRate, 0.54);
+    antiAlias2.setLowPass (sampleRate, 0.42 * decRate, 1.31);
+    dcBlock.setHighPass (decRate, 30.0, 0.7071);
+    subLow1.setLowPass (decRate, 90.0, 0.7071);
+    subLow2.setLowPass (decRate, 90.0, 0.7071);
+
+    spectrumRing.assign (spectrumSize, 0.0f);
+    fftBuffer.assign (2 * spectrumSize, 0.0f);
+    pitchRing.assign (2 * pitchFrameSize, 0.0f);
+    hann.resize (spectrumSize);
+    for (int i = 0; i < spectrumSize; ++i)
+        hann[(size_t) i] = (float) (0.5 - 0.5 * std::cos (2.0 * pi * i / spectrumSize));
+    if (fft == nullptr)
+        fft = std::make_unique<juce::dsp::FFT> (fftOrder);
+
+    keyTemplates = keys::buildKeyTemplates();
+    prepared = true;
     reset();
 }
 
 void KeyDetector::reset() noexcept
 {
+    std::fill (spectrumRing.begin(), spectrumRing.end(), 0.0f);
+    std::fill (pitchRing.begin(), pitchRing.end(), 0.0f);
+    for (Biquad* f : { &antiAlias1, &antiAlias2, &dcBlock, &subLow1, &subLow2 })
+        f->clear();
+    decimationCounter = 0;
+    spectrumWrite = 0;
+    pitchIndex = pitchHopCounter = spectrumHopCounter = 0;
+
+    subEnergy = totalEnergy = 0.0;
+    analysedFrames = voicedFrames = 0;
+    tuningCents = 0.0;
+    secondsListened = 0.0;
+    trebleChroma = {};
+    bassChroma = {};
+    pitchChroma = {};
+    chordHistogram = {};
+    openingChords = {};
+    anchorChord = -1;
+    lastBestKey = -1;
+    stableSeconds = 0.0;
+
     result = {};
     publish();
 }
 
-void KeyDetector::pushSample (float) noexcept
+void KeyDetector::pushSample (float x) noexcept
 {
+    if (! prepared)
+        return;
+
+    const double y = antiAlias2.process (antiAlias1.process (finiteOrZero (x)));
+    if (++decimationCounter < decimation)
+        return;
+    decimationCounter = 0;
+    pushDecimated (dcBlock.process (y));
+}
+
+void KeyDetector::pushDecimated (double z) noexcept
+{
+    // The rings hold floats; the filters and sums stay in double, so that even an absurdly loud sample
+    // only spoils the frames that contain it, not the state carried on from them.
+    const float stored = (float) z;
+    spectrumRing[(size_t) spectrumWrite] = stored;
+    spectrumWrite = (spectrumWrite + 1) & (spectrumSize - 1);
+
+    const double s = subLow2.process (subLow1.process (z));
+    subEnergy += s * s;
+    totalEnergy += z * z;
+
+    pitchRing[(size_t) pitchIndex] = pitchRing[(size_t) (pitchIndex + pitchFrameSize)] = stored;
+    pitchIndex = (pitchIndex + 1) & (pitchFrameSize - 1);
+
+    if (++pitchHopCounter >= pitchHop)
+    {
+        pitchHopCounter = 0;
+        analysePitchFrame();
+    }
+    if (++spectrumHopCounter >= spectrumHop)
+    {
+        spectrumHopCounter = 0;
+        analyseSpectralFrame();
+    }
+}
+
+void KeyDetector::analysePitchFrame() noexcept
+{
+    // The doubled ring holds the last 512 samples contiguously from pitchIndex on, oldest first.
+    const float* p = pitchRing.data() + pitchIndex;
+
+    double energy = 0.0;
+    for (int k = 0; k < pitchFrameSize; ++k)
+        energy += (double) p[k] * p[k];
+    if (energy / pitchFrameSize < pitchGate)
+        return;
+    ++analysedFrames;
+
+    // The first half of the frame against each later stretch.
+    yinCurve (p, pitchFrameSize / 2, maxLag, +1, yinNormalised.data());
+    const auto dn = [this] (int tau) { return yinNormalised[(size_t) tau]; };
+
+    int tau = minLag;
+    while (tau <= maxLag && ! (dn (tau) < yinThreshold))
+        ++tau;
+    if (tau > maxLag)
+        return; // no clear period: chords, noise or breath say nothing about the sung note
+    while (tau + 1 <= maxLag && dn (tau) > dn (tau + 1))
+        ++tau;
+
+    ++voicedFrames;
+    double refined = tau;
+    if (tau > minLag && tau < maxLag)
+    {
+        const double denominator = dn (tau - 1) - 2.0 * dn (tau) + dn (tau + 1);
+        if (std::abs (denominator) > 1e-12)
+            refined += std::clamp ((dn (tau - 1) - dn (tau + 1)) * 0.5 / denominator, -0.5, 0.5);
+    }
+
+    const int note = nearest (12.0 * std::log2 (decRate / refined / 440.0) + 69.0 - tuningCents / 100.0);
+    const double weight = std::clamp (std::sqrt (energy / pitchFrameSize) * 40.0, 0.2, 3.0) * (1.0 - dn (tau));
+
+    scale (pitchChroma, pitchDecay);
+    pitchChroma[(size_t) pitchClassOf (note)] += weight;
+}
+
+void KeyDetector::analyseSpectralFrame() noexcept
+{
+    double sumSquares = 0.0;
+    float* buffer = fftBuffer.data();
+    for (int i = 0; i < spectrumSize; ++i)
+    {
+        const float v = spectrumRing[(size_t) ((spectrumWrite + i) & (spectrumSize - 1))];
+        sumSquares += (double) v * v;
+        buffer[i] = v * hann[(size_t) i];
+    }
+    std::fill (buffer + spectrumSize, buffer + 2 * spectrumSize, 0.0f);
+    const double rms = std::sqrt (sumSquares / spectrumSize);
+
+    if (rms > silenceRms)
+    {
+        secondsListened += frameSeconds;
+
+        fft->performFrequencyOnlyForwardTransform (buffer, true);
+        for (int k = spectrumLo; k <= spectrumHi; ++k)
+            buffer[k] = (float) std::log (1.0 + 0.5 * buffer[k]);
+
+        peaks.find (buffer, spectrumLo, spectrumHi, binHz, lowestHz, highestHz);
+        peaks.suppressHarmonics();
+
+        Chroma treble {}, bass {};
+        addPeaksToChroma (treble, bass);
+        treble = normalised (treble);
+        bass = normalised (bass);
+
+        const double frameWeight = std::clamp (rms * 40.0, 0.2, 3.0);
+        recogniseChord (treble, bass, frameWeight);
+
+        for (int pc = 0; pc < keys::numPitchClasses; ++pc)
+        {
+            trebleChroma[(size_t) pc] = spectralDecay * trebleChroma[(size_t) pc] + frameWeight * treble[(size_t) pc];
+            bassChroma[(size_t) pc] = spectralDecay * bassChroma[(size_t) pc] + frameWeight * bass[(size_t) pc];
+        }
+    }
+
+    decide();
+}
+
+void KeyDetector::addPeaksToChroma (Chroma& treble, Chroma& bass) noexcept
+{
+    double weightedDeviation = 0.0, totalSalience = 0.0;
+    for (int i = 0; i < peaks.count; ++i)
+    {
+        const SpectralPeak& peak = peaks.peaks[(size_t) i];
+        const double m = 12.0 * std::log2 (peak.freq / 440.0) + 69.0 - tuningCents / 100.0;
+        const int n = nearest (m);
+        const double dev = m - n;
+        const int pc = pitchClassOf (n);
+        const int neighbour = pitchClassOf (dev > 0.0 ? pc + 1 : pc - 1);
+
+        // A peak between two semitones is shared between them, most to the nearer.
+        const double c = std::cos (dev * pi / 2.0);
+        const double share = c * c;
+        const double tone = peak.freq < brightLimitHz ? 1.0 : 0.55;
+        treble[(size_t) pc] += tone * peak.salience * share;
+        treble[(size_t) neighbour] += tone * peak.salience * (1.0 - share);
+        if (peak.freq < bassLimitHz)
+        {
+            bass[(size_t) pc] += peak.salience * share;
+            bass[(size_t) neighbour] += peak.salience * (1.0 - share);
+        }
+        weightedDeviation += peak.salience * dev * 100.0;
+        totalSalience += peak.salience;
+    }
+
+    // Follow the band's tuning slowly so that one bent note cannot drag it.
+    if (totalSalience > 1e-9)
+        tuningCents = std::clamp (tuningCents + std::clamp (0.05 * weightedDeviation / totalSalience, -2.0, 2.0), -50.0, 50.0);
+}
+
+void KeyDetector::recogniseChord (const Chroma& treble, const Chroma& bass, double frameWeight) noexcept
+{
+    const keys::TriadMatch match = keys::recogniseTriad (treble, bass);
+    if (match.triad < 0 || match.score < 0.55)
+        return;
+
+    const double gain = (match.score - 0.4) * frameWeight;
+    scale (chordHistogram, spectralDecay);
+    chordHistogram[(size_t) match.triad] += gain;
+
+    // The chord that dominates the first seconds usually is the tonic; it is held for good.
+    if (anchorChord < 0)
+    {
+        openingChords[(size_t) match.triad] += gain;
+        if (secondsListened >= anchorSeconds)
+        {
+            const auto strongest = std::max_element (openingChords.begin(), openingChords.end());
+            if (*strongest > 0.0)
+                anchorChord = (int) (strongest - openingChords.begin());
+        }
+    }
+}
+
+bool KeyDetector::isSoloVoice() const noexcept
+{
+    return analysedFrames > 200 && voicedFrames > 0.5 * (double) analysedFrames
+           && totalEnergy > 1e-9 && subEnergy / totalEnergy < 0.12;
+}
+
+void KeyDetector::decide() noexcept
+{
+    const Chroma treble = normalised (trebleChroma);
+    const Chroma bass = normalised (bassChroma);
+    const Chroma pitch = normalised (pitchChroma);
+
+    // For a lone voice the sung notes count as much as the spectrum.
+    const bool soloVoice = isSoloVoice();
+    Chroma combined {};
+    double total = 0.0;
+    for (size_t pc = 0; pc < combined.size(); ++pc)
+    {
+        const double spectral = 0.6 * bass[pc] + treble[pc];
+        combined[pc] = soloVoice ? 0.5 * spectral + 0.5 * pitch[pc] : spectral;
+        total += combined[pc];
+    }
+
+    if (total > 1e-9)
+    {
+        const keys::KeyScorer scorer (keyTemplates, combined, bass, chordHistogram, anchorChord);
+        keys::KeyWeights scores {};
+        for (int key = 0; key < keys::numKeys; ++key)
+            scores[(size_t) key] = scorer.score (key);
+        const keys::KeyChoice choice = keys::chooseKey (scores, anchorChord);
+
+        if (choice.key == lastBestKey)
+        {
+            stableSeconds += frameSeconds;
+        }
+        else
+        {
+            lastBestKey = choice.key;
+            stableSeconds = 0.0;
+        }
+
+        const double s = std::clamp (choice.score, 0.0, 1.0);
+        const double heard = std::clamp (secondsListened * 0.125, 0.0, 1.0);
+        const double stability = std::clamp (stableSeconds / 3.0 + 0.35, 0.0, 1.0);
+        result.key = choice.key;
+        result.confidence = (float) std::min (0.99, heard * s * stability);
+    }
+
+    result.secondsListened = (float) secondsListened;
+    publish();
 }
 } // namespace lira

@@ -1,25 +1,97 @@
 #pragma once
 
+#include "engine/Biquad.h"
+#include "engine/KeyProfiles.h"
 #include "engine/KeyResult.h"
+#include "engine/SpectralPeaks.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace juce::dsp { class FFT; }
 
 namespace lira
 {
-/** Listens to the singer and proposes a key; results go out through a SharedKeyResult. */
+/** Listens to the singer and proposes a key; results go out through a SharedKeyResult.
+
+    The mono signal is decimated to about 12 kHz. Every 256 decimated samples a YIN estimate of the
+    voice adds its pitch class to a pitch chroma; every 1024 an 8192-point spectrum adds the pitch classes
+    of its tonal peaks to a treble and a bass chroma, follows the tuning and recognises the triad sounding.
+    After each spectral frame the 24 keys are scored and the best one is published with a confidence
+    that grows with the time listened, the score and how long the best key has held. */
 class KeyDetector
 {
 public:
-    explicit KeyDetector (SharedKeyResult& output) : output (output) {}
+    explicit KeyDetector (SharedKeyResult& output);
+    ~KeyDetector();
 
+    /** Sizes everything for this rate and resets; the only place that allocates. */
     void prepare (double sampleRate);
     void reset() noexcept;
     void pushSample (float x) noexcept;
 
     const KeyResult& getResult() const noexcept { return result; }
 
+    // Read-only views of the state behind the result, for tests and tools.
+    double getDecimatedRate() const noexcept { return decRate; }
+    int getDecimation() const noexcept { return decimation; }
+    double getTuningCents() const noexcept { return tuningCents; }
+    int getAnchorChord() const noexcept { return anchorChord; }
+
+    /** A lone voice: mostly pitched, with little energy below 90 Hz, judged once enough pitch frames are in. */
+    bool isSoloVoice() const noexcept;
+
+    static constexpr int spectrumSize = 8192;
+    static constexpr int spectrumHop = 1024;
+    static constexpr int pitchFrameSize = 512;
+    static constexpr int pitchHop = 256;
+
 private:
+    using Chroma = keys::Chroma;
+
+    void pushDecimated (double z) noexcept;
+    void analysePitchFrame() noexcept;
+    void analyseSpectralFrame() noexcept;
+    void addPeaksToChroma (Chroma& treble, Chroma& bass) noexcept;
+    void recogniseChord (const Chroma& treble, const Chroma& bass, double frameWeight) noexcept;
+    void decide() noexcept;
     void publish() noexcept { output.tryPublish (result); }
 
     SharedKeyResult& output;
     KeyResult result;
+    bool prepared = false;
+
+    double sampleRate = 48000.0;
+    int decimation = 4;
+    double decRate = 12000.0;
+    double frameSeconds = spectrumHop / 12000.0;
+    double pitchDecay = 1.0, spectralDecay = 1.0;
+    int minLag = 8, maxLag = 171;
+    int spectrumLo = 0, spectrumHi = 0;
+    double binHz = 12000.0 / spectrumSize;
+
+    Biquad antiAlias1, antiAlias2, dcBlock, subLow1, subLow2;
+    int decimationCounter = 0;
+
+    std::vector<float> spectrumRing, hann, fftBuffer, pitchRing;
+    std::array<double, 256> yinNormalised {};
+    std::unique_ptr<juce::dsp::FFT> fft;
+    SpectralPeakList peaks;
+    int spectrumWrite = 0;
+    int pitchIndex = 0, pitchHopCounter = 0, spectrumHopCounter = 0;
+
+    double subEnergy = 0.0, totalEnergy = 0.0;
+    int64_t analysedFrames = 0, voicedFrames = 0;
+    double tuningCents = 0.0;
+    double secondsListened = 0.0;
+
+    Chroma trebleChroma {}, bassChroma {}, pitchChroma {};
+    std::array<double, keys::numKeys> chordHistogram {}, openingChords {};
+    int anchorChord = -1;
+    int lastBestKey = -1;
+    double stableSeconds = 0.0;
+
+    keys::KeyTemplates keyTemplates {};
 };
 } // namespace lira

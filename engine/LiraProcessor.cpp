@@ -1,5 +1,7 @@
 #include "engine/LiraProcessor.h"
 
+#include "editor/LiraEditor.h"
+
 #include "engine/Rounding.h"
 #include "model/ParameterAccess.h"
 #include "model/ParameterIds.h"
@@ -234,7 +236,7 @@ void LiraProcessor::setStateInformation (const void* data, int sizeInBytes)
 
 juce::AudioProcessorEditor* LiraProcessor::createEditor()
 {
-    return new juce::GenericAudioProcessorEditor (*this);
+    return new LiraEditor (*this);
 }
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()

@@ -1,6 +1,7 @@
 #include "engine/PitchTracker.h"
 
 #include "engine/Rounding.h"
+#include "engine/YinCurve.h"
 
 #include <algorithm>
 #include <cmath>
@@ -99,24 +100,7 @@ void PitchTracker::analyse() noexcept
     int tau = -1;
     if (rms >= silenceRms)
     {
-        yinBuffer[0] = 1.0f;
-        double running = 0.0;
-        for (int lag = 1; lag <= maxLag; ++lag)
-        {
-            // Eight independent partial sums keep the double accumulation from serialising.
-            const double* past = frame - lag;
-            double partial[8] {};
-            for (int j = 0; j < frameLength; j += 8)
-                for (int l = 0; l < 8; ++l)
-                {
-                    const double diff = frame[j + l] - past[j + l];
-                    partial[l] += diff * diff;
-                }
-            const double d = ((partial[0] + partial[1]) + (partial[2] + partial[3]))
-                           + ((partial[4] + partial[5]) + (partial[6] + partial[7]));
-            running += d;
-            yinBuffer[(size_t) lag] = running > 0.0 ? (float) (d * lag / running) : 1.0f;
-        }
+        yinCurve (frame, frameLength, maxLag, -1, yinBuffer.data());
         tau = chooseLag();
     }
 

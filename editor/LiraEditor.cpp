@@ -1,0 +1,107 @@
+#include "editor/LiraEditor.h"
+
+#include "editor/Palette.h"
+#include "editor/UserSettings.h"
+#include "engine/LiraProcessor.h"
+
+namespace
+{
+const juce::Identifier scaleProperty { "scale" };
+
+double secondsNow() { return juce::Time::getMillisecondCounterHiRes() * 0.001; }
+} // namespace
+
+LiraEditor::LiraEditor (LiraProcessor& p)
+    : AudioProcessorEditor (p), liraProcessor (p)
+{
+    content = std::make_unique<lui::Content> (p);
+    content->onScaleChosen = [this] (float s) { setScale (s); };
+    addAndMakeVisible (*content);
+
+    const auto initialScale = chooseInitialScale();
+
+    setResizable (true, true);
+    setResizeLimits (juce::roundToInt (designWidth * minimumScale), juce::roundToInt (designHeight * minimumScale),
+                     juce::roundToInt (designWidth * maximumScale), juce::roundToInt (designHeight * maximumScale));
+    getConstrainer()->setFixedAspectRatio (aspectRatio);
+
+    // Sizing runs `resized` while `ready` is false; the scale is persisted once, explicitly, afterwards.
+    scale = initialScale;
+    setSize (juce::roundToInt (initialScale * designWidth), juce::roundToInt (initialScale * designHeight));
+    ready = true;
+    resized();
+
+    lastTickSeconds = secondsNow();
+    applyGpuSetting();
+    startTimerHz (refreshRateHz);
+}
+
+LiraEditor::~LiraEditor()
+{
+    stopTimer();
+    openGLContext.detach();
+}
+
+float LiraEditor::chooseInitialScale() const
+{
+    // The instance's own scale wins; the user's last scale fills in for an instance that has none.
+    auto s = (float) (double) liraProcessor.uiState.getProperty (scaleProperty, {});
+    if (! (s >= absenceThreshold))
+        s = lira::readStoredScale();
+    if (! (s >= absenceThreshold))
+        s = defaultScale;
+    return juce::jlimit (minimumScale, maximumScale, s);
+}
+
+void LiraEditor::paint (juce::Graphics& g)
+{
+    g.fillAll (lui::colourEditorBackground);
+}
+
+void LiraEditor::resized()
+{
+    scale = (float) getWidth() / (float) designWidth;
+    content->setTransform (juce::AffineTransform::scale (scale));
+    content->setBounds (0, 0, designWidth, designHeight);
+
+    if (ready && getWidth() > 0)
+    {
+        liraProcessor.uiState.setProperty (scaleProperty, (double) scale, nullptr);
+        lira::writeStoredScale (scale);
+    }
+}
+
+void LiraEditor::setScale (float newScale)
+{
+    const auto s = juce::jlimit (minimumScale, maximumScale, newScale);
+    scale = s;
+    setBounds (getX(), getY(), juce::roundToInt (s * designWidth), juce::roundToInt (s * designHeight));
+}
+
+void LiraEditor::applyGpuSetting()
+{
+    // "Attached" means bound to this editor; the native context itself only exists while the window shows.
+    const auto wanted = lira::isGpuEnabled();
+    if (wanted && ! isOpenGLAttached())
+    {
+        openGLContext.setComponentPaintingEnabled (true);
+        openGLContext.attachTo (*this);
+    }
+    else if (! wanted && isOpenGLAttached())
+    {
+        openGLContext.detach();
+    }
+}
+
+double LiraEditor::tickStep (double nowSeconds, double lastSeconds) noexcept
+{
+    const auto dt = nowSeconds - lastSeconds;
+    return dt > 0.0 ? juce::jmin (dt, tickStepLimit) : 0.0;
+}
+
+void LiraEditor::timerCallback()
+{
+    const auto now = secondsNow();
+    content->tick (tickStep (now, lastTickSeconds));
+    lastTickSeconds = now;
+}

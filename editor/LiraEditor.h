@@ -1,0 +1,59 @@
+#pragma once
+
+#include "panel/Content.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_opengl/juce_opengl.h>
+
+#include <memory>
+
+class LiraProcessor;
+
+/** The plug-in's window: scales the design-space panel uniformly, remembers the scale per instance and per user,
+    optionally renders through OpenGL and drives the panel at 30 Hz. */
+class LiraEditor : public juce::AudioProcessorEditor, private juce::Timer
+{
+public:
+    static constexpr int designWidth = 1600;
+    static constexpr int designHeight = 1000;
+    static constexpr double aspectRatio = 1.6;
+    static constexpr float minimumScale = 0.6f;
+    static constexpr float maximumScale = 1.5f;
+    static constexpr float defaultScale = 0.8f;
+    static constexpr float absenceThreshold = 0.3f;
+    static constexpr int refreshRateHz = 30;
+    static constexpr double tickStepLimit = 0.1;
+
+    explicit LiraEditor (LiraProcessor& processor);
+    ~LiraEditor() override;
+
+    void paint (juce::Graphics& g) override;
+    void resized() override;
+
+    /** Resizes the window to a scale clamped to 0.6 .. 1.5; the new size is persisted through `resized`. */
+    void setScale (float newScale);
+
+    /** Attaches or detaches the OpenGL context to match "gpu.txt". */
+    void applyGpuSetting();
+
+    float getScale() const noexcept { return scale; }
+    /** True while the OpenGL context is attached to this editor (graphics acceleration on). */
+    bool isOpenGLAttached() const noexcept { return openGLContext.getTargetComponent() == this; }
+    lui::Content& getContent() noexcept { return *content; }
+
+    /** The time step handed to the panel: never negative, never above `tickStepLimit`. */
+    static double tickStep (double nowSeconds, double lastSeconds) noexcept;
+
+private:
+    void timerCallback() override;
+    float chooseInitialScale() const;
+
+    LiraProcessor& liraProcessor;
+    std::unique_ptr<lui::Content> content;
+    float scale = defaultScale;
+    double lastTickSeconds = 0.0;
+    bool ready = false;
+    juce::OpenGLContext openGLContext;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LiraEditor)
+};

@@ -1,0 +1,19 @@
+#include "editor/Text.h"
+
+namespace lui
+{
+juce::Font makeFont (const juce::Typeface::Ptr& typeface, float height)
+{
+    if (typeface == nullptr)
+        return juce::Font (height);
+    return juce::Font (typeface).withHeight (height);
+}
+
+void drawTrackedText (juce::Graphics& g, const juce::String& text, juce::Rectangle<float> area, const juce::Font& font,
+                      juce::Colour colour, juce::Justification justification, float spacing)
+{
+    g.setColour (colour);
+    g.setFont (spacing > 0.0f ? font.withExtraKerningFactor (spacing) : font);
+    g.drawText (text, area, justification, false);
+}
+} // namespace lui

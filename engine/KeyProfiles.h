@@ -1,0 +1,28 @@
+#pragma once
+
+#include <array>
+
+namespace lira::keys
+{
+/** Keys and triads share one index: 0..11 major with tonic C..B, 12..23 minor with tonic index - 12. */
+constexpr int numKeys = 24;
+constexpr int numPitchClasses = 12;
+
+using Chroma = std::array<double, numPitchClasses>;
+using KeyTemplates = std::array<Chroma, numKeys>;
+
+inline bool isMinor (int index) noexcept { return index >= numPitchClasses; }
+inline int tonicOf (int index) noexcept { return index % numPitchClasses; }
+
+/** The key that shares this key's notes: A minor for C major and back. */
+int relativeKey (int key) noexcept;
+
+/** Each key's profile, centred and of unit length, rotated so its tonic sits on the key's tonic.
+    The profile averages the Krumhansl-Kessler probe-tone ratings with Temperley's, each scaled to
+    its tonic value, which is steadier on short excerpts than either alone. */
+KeyTemplates buildKeyTemplates() noexcept;
+
+/** How strongly hearing this triad speaks for this key: its own tonic, subdominant and dominant
+    count for it, chords foreign to the key against it. */
+double chordKeyWeight (int key, int chord) noexcept;
+} // namespace lira::keys
