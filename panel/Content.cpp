@@ -1,13 +1,21 @@
 #include "panel/Content.h"
 
+#include "editor/Palette.h"
+#include "editor/Text.h"
+#include "engine/LiraProcessor.h"
+#include "panel/HarmonyOrb.h"
 #include "panel/Layout.h"
+#include "panel/PanelDrawing.h"
+#include "panel/PanelValues.h"
 
 #include <cmath>
 
 namespace lui
 {
 Content::Content (LiraProcessor& p)
-    : processor (p), assets (getSharedAssets())
+    : processor (p), assets (getSharedAssets()),
+      outerGlow (layout::orbCentre, orbGlowRadius, juce::Colour (0xff3fa8d8u)),
+      innerGlow (layout::orbCentre, orbGlowRadius, juce::Colour (0xff5fc8ffu))
 {
     setOpaque (true);
     setSize ((int) layout::designWidth, (int) layout::designHeight);
@@ -15,13 +23,66 @@ Content::Content (LiraProcessor& p)
 
 void Content::tick (double dt)
 {
+    const auto& feed = processor.feed;
+    const PanelValues values (processor.parameters);
+
     clockSeconds += dt;
+
+    const float level = feed.inputLevel.load();
+    levelHistory[(size_t) levelHistoryWrite] = level;
+    levelHistoryWrite = (levelHistoryWrite + 1) % levelHistorySize;
+
+    // The glows smooth per tick, not per second, so they settle in the same number of frames at any step.
+    inputGlow += (juce::jlimit (0.0f, 1.0f, level * 3.0f) - inputGlow) * 0.25f;
+
+    for (int i = 0; i < layout::numVoices; ++i)
+    {
+        orbitPhase[(size_t) i] += (float) dt * orbitSpeed (i, values.voiceOn (i, lira::ids::on));
+        const float v = feed.voiceLevel[(size_t) i].load();
+        voiceGlow[(size_t) i] += (juce::jlimit (0.0f, 1.0f, v * 4.0f) - voiceGlow[(size_t) i]) * 0.3f;
+    }
+
+    if (processor.feed.keyDetectActive.load())
+        handOffKeyResult (dt);
+
     repaint();
+}
+
+void Content::handOffKeyResult (double dt)
+{
+    auto& feed = processor.feed;
+    const auto result = feed.keyResult.read();
+    keyListenSeconds += dt;
+
+    if (result.key >= 0 && result.confidence > 0.55f && result.secondsListened > 5.0f)
+    {
+        processor.setParameterValue (lira::ids::root, (float) (result.key % 12));
+        processor.setParameterValue (lira::ids::scale, result.key > 11 ? 1.0f : 0.0f);
+        // A detected key means following a scale: chord mode gives way, MIDI mode stays.
+        if (PanelValues (processor.parameters).index (lira::ids::mode) == 2)
+            processor.setParameterValue (lira::ids::mode, 0.0f);
+        feed.keyDetectActive.exchange (false);
+        detectedUntil = clockSeconds + 3.0;
+    }
+    else if (keyListenSeconds > 45.0)
+    {
+        feed.keyDetectActive.exchange (false);
+        failedUntil = clockSeconds + 3.0;
+    }
 }
 
 void Content::paint (juce::Graphics& g)
 {
     paintBackground (g);
+    paintHeader (g);
+    paintInputMeter (g);
+    paintKeyPanel (g);
+    paintOrb (g);
+    for (int i = 0; i < layout::numVoices; ++i)
+        paintVoiceStrip (g, i);
+    paintOutputSection (g);
+    paintLiveTrace (g);
+    paintValueBubble (g);
 }
 
 void Content::paintBackground (juce::Graphics& g)
@@ -40,5 +101,25 @@ void Content::paintBackground (juce::Graphics& g)
 
     if (cachedBackground.isValid() && ! g.getClipBounds().isEmpty())
         g.drawImageTransformed (cachedBackground, juce::AffineTransform::scale (1.0f / s));
+}
+
+void Content::paintValueBubble (juce::Graphics& g)
+{
+    const int id = dragId >= 0 ? dragId : hoverId;
+    const auto target = parameterForControl (id);
+    if (! target)
+        return;
+    auto* parameter = processor.parameters.getParameter (target->parameterId);
+    if (parameter == nullptr)
+        return;
+
+    const auto text = bubbleText (*parameter);
+    const auto font = makeFont (assets->mono, 10.0f);
+    const auto box = bubbleBox (target->anchor, font.getStringWidthFloat (text));
+    g.setColour (juce::Colour (0xf2030508u));
+    g.fillRoundedRectangle (box, 4.0f);
+    g.setColour (colourCyan.withAlpha (0.5f));
+    g.drawRoundedRectangle (box, 4.0f, 1.0f);
+    drawTrackedText (g, text, box, font, colourIce, juce::Justification::centred, 0.0f);
 }
 } // namespace lui

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "editor/Assets.h"
+#include "panel/GlowImage.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <array>
 #include <functional>
 #include <memory>
 
@@ -11,10 +13,14 @@ class LiraProcessor;
 
 namespace lui
 {
-/** The editor's one custom-painted panel, laid out and painted in the 1600 x 1000 design space. */
+/** The editor's one custom-painted panel, laid out and painted in the 1600 x 1000 design space.
+    Each section's painter lives in its own file (InputSection, KeyPanel, HarmonyOrb, VoiceStrips,
+    HeaderSection, OutputSection); this class holds the animation state they share. */
 class Content : public juce::Component
 {
 public:
+    static constexpr int levelHistorySize = 120;
+
     explicit Content (LiraProcessor& processor);
 
     /** Called with a window scale chosen from the settings menu; the editor sets it. */
@@ -26,17 +32,73 @@ public:
     void paint (juce::Graphics& g) override;
     void resized() override {}
 
-    double getClockSeconds() const noexcept { return clockSeconds; }
     const Assets& getAssets() const noexcept { return *assets; }
 
+    // Read-only views of the animation state, for the pointer handling and for tests.
+    double getClockSeconds() const noexcept { return clockSeconds; }
+    double getDetectedUntil() const noexcept { return detectedUntil; }
+    double getFailedUntil() const noexcept { return failedUntil; }
+    double getKeyListenSeconds() const noexcept { return keyListenSeconds; }
+    const std::array<float, levelHistorySize>& getLevelHistory() const noexcept { return levelHistory; }
+    int getLevelHistoryWrite() const noexcept { return levelHistoryWrite; }
+    const std::array<float, 4>& getOrbitPhase() const noexcept { return orbitPhase; }
+    const std::array<float, 4>& getVoiceGlow() const noexcept { return voiceGlow; }
+    float getInputGlow() const noexcept { return inputGlow; }
+    float getDimFactor() const noexcept { return dimFactor; }
+    float getTraceCentre() const noexcept { return traceCentre; }
+    float getCachedScale() const noexcept { return cachedScale; }
+    const juce::Image& getCachedBackground() const noexcept { return cachedBackground; }
+
+    int getHoverId() const noexcept { return hoverId; }
+    int getDragId() const noexcept { return dragId; }
+    void setHoverId (int id) noexcept { hoverId = id; }
+    void setDragId (int id) noexcept { dragId = id; }
+
+    /** Shows the "saved" notice until the millisecond counter reaches `until`. */
+    void setSavedNoticeUntil (juce::uint32 until) noexcept { savedNoticeUntil = until; }
+
+    /** Starts a fresh listening time for the key detector (the detector itself is started by the caller). */
+    void resetKeyListenTime() noexcept { keyListenSeconds = 0.0; }
+
 private:
+    void handOffKeyResult (double dt);
+
     void paintBackground (juce::Graphics& g);
+    void paintHeader (juce::Graphics& g);
+    void paintInputMeter (juce::Graphics& g);
+    void paintKeyPanel (juce::Graphics& g);
+    void paintOrb (juce::Graphics& g);
+    void paintOrbit (juce::Graphics& g, int voice, bool front);
+    void paintSatellite (juce::Graphics& g, int voice, bool front);
+    void paintVoiceStrip (juce::Graphics& g, int voice);
+    void paintOutputSection (juce::Graphics& g);
+    void paintLiveTrace (juce::Graphics& g);
+    void paintValueBubble (juce::Graphics& g);
 
     LiraProcessor& processor;
     std::shared_ptr<Assets> assets;
     juce::Image cachedBackground;
     float cachedScale = -1.0f;
     double clockSeconds = 0.0;
+    double detectedUntil = -1.0;
+    double failedUntil = -1.0;
+    double keyListenSeconds = 0.0;
+    std::array<float, levelHistorySize> levelHistory {};
+    int levelHistoryWrite = 0;
+    std::array<float, 4> orbitPhase { 0.6f, 2.3f, 4.0f, 5.7f };
+    std::array<float, 4> voiceGlow {};
+    float inputGlow = 0.0f;
+    float dimFactor = 1.0f;
+    float traceCentre = 64.0f;
+    int hoverId = -1;
+    int dragId = -1;
+    float dragStartValue = 0.0f;
+    float dragStartY = 0.0f;
+    juce::uint32 savedNoticeUntil = 0;
+
+    // The orb's two wide glows, pre-rendered at the device scale (see GlowImage).
+    GlowImage outerGlow;
+    GlowImage innerGlow;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Content)
 };

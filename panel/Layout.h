@@ -2,6 +2,7 @@
 
 #include <juce_graphics/juce_graphics.h>
 
+#include <array>
 #include <cmath>
 
 /** Where everything sits on the panel, in design units (origin top left, x right, y down).
@@ -32,6 +33,11 @@ inline const Rect inputBox { 55.0f, 145.0f, 260.0f, 95.0f };
 inline const Rect keyBox { 565.0f, 145.0f, 250.0f, 95.0f };
 inline const Rect traceBox { 860.0f, 865.0f, 700.0f, 110.0f };
 inline constexpr Point orbCentre { 440.0f, 530.0f };
+
+/** Inside of the input meter's well, and the live trace's well with the plot under its caption. */
+inline const Rect inputInner { 64.0f, 151.0f, 242.0f, 83.0f };
+inline const Rect traceInner { 869.0f, 871.0f, 682.0f, 98.0f };
+inline const Rect tracePlot { 869.0f, 885.0f, 682.0f, 82.0f };
 
 /** Mode tabs t = 0..2 of the key panel. */
 inline Rect modeTab (int t) { return { 574.0f + 79.0f * (float) t, 213.0f, 74.0f, 20.0f }; }
@@ -86,6 +92,19 @@ inline Rect outputMeterSegment (int column, int s)
 inline constexpr float orbRingRadius = 300.0f;      // where the voice dots and the sung-pitch marker ride
 inline constexpr float orbLabelRadius = 326.0f;     // pitch-class labels
 inline constexpr float orbSphereRadius = 115.0f;
+
+/** Each voice's orbit: a circle of `radius` tilted by `tilt` about the horizontal axis, then turned by `turn`
+    in the screen plane (radians). */
+struct Orbit
+{
+    float radius;
+    float tilt;
+    float turn;
+};
+inline constexpr std::array<Orbit, numVoices> orbits { { { 170.0f, 0.9f, 0.2f },
+                                                         { 210.0f, -0.7f, 0.9f },
+                                                         { 140.0f, 1.25f, -0.6f },
+                                                         { 245.0f, 0.35f, -0.9f } } };
 inline Point orbPoint (float radius, float radians)
 {
     return { orbCentre.x + radius * std::cos (radians), orbCentre.y + radius * std::sin (radians) };

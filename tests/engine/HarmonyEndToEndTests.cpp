@@ -105,3 +105,24 @@ TEST_P (MonoOutput, WritesOnlyTheLeftMix)
 }
 
 INSTANTIATE_TEST_SUITE_P (Pans, MonoOutput, ::testing::Values (MonoCase { 1.0f, false }, MonoCase { -1.0f, true }));
+
+TEST (VoiceFeed, TraceRowsAndLevelsFollowTheSoundingVoices)
+{
+    // Defaults: A natural minor, voice 1 "+3 TERCERA" and voice 2 "+5 QUINTA" on, voices 3 and 4 off.
+    OfflineRunner runner;
+    runner.runMono (sungTone (sungHz, rate, 48000));
+    const auto& feed = runner.processor().feed;
+    const auto slot = (size_t) feed.newestTraceSlot();
+
+    const float sung = feed.pitchTrace[0][slot].load();
+    ASSERT_NEAR (sung, 57.0f, 0.1f);
+    EXPECT_NEAR (feed.pitchTrace[1][slot].load(), sung + 3.0f, 0.15f); // humanise drifts by at most 0.14
+    EXPECT_NEAR (feed.pitchTrace[2][slot].load(), sung + 7.0f, 0.15f);
+    EXPECT_EQ (feed.pitchTrace[3][slot].load(), -1.0f);
+    EXPECT_EQ (feed.pitchTrace[4][slot].load(), -1.0f);
+
+    EXPECT_GT (feed.voiceLevel[0].load(), 0.05f);
+    EXPECT_GT (feed.voiceLevel[1].load(), 0.05f);
+    EXPECT_EQ (feed.voiceLevel[2].load(), 0.0f);
+    EXPECT_EQ (feed.voiceLevel[3].load(), 0.0f);
+}

@@ -1,4 +1,4 @@
-#include "KeyPieces.h"
+#include "support/KeyPieces.h"
 
 #include "engine/KeyDetector.h"
 #include "engine/KeyScoring.h"

@@ -49,6 +49,7 @@ struct MixRig
     /** Runs samples [from, to) of the singer; the wet sums land in wetL and wetR. */
     void run (int from, int to, const std::function<void (int)>& perSample = {})
     {
+        ASSERT_LE (to, singer.length());
         wetL.resize ((size_t) singer.length(), 0.0f);
         wetR.resize ((size_t) singer.length(), 0.0f);
         for (int start = from; start < to; start += blockSize)
@@ -358,3 +359,31 @@ TEST (VoiceMix, OutputModeAndBypassCrossfades)
     params.bypass = true;
     EXPECT_EQ (settle (0.25f, 0.5f), std::pair (0.5f, -0.5f));   // the dry input alone
 }
+
+struct GlideCase
+{
+    float glideMs;
+    int samples;
+    float expectedFraction; // of the way from 0 to the new shift
+};
+
+std::ostream& operator<< (std::ostream& os, const GlideCase& c) { return os << "glide" << c.glideMs << "_after" << c.samples; }
+
+class VoiceMixGlide : public ::testing::TestWithParam<GlideCase> {};
+
+TEST_P (VoiceMixGlide, ShiftSlidesWithTheGlideTimeOrJumps)
+{
+    const auto c = GetParam();
+    auto rig = noiseRig (c.samples + 2);
+    rig.voice (0);
+    rig.params.glideMs = c.glideMs;
+    rig.prepare();
+    rig.shift[0] = 7.0f;
+    rig.run (1, 1 + c.samples);
+    EXPECT_NEAR (rig.mix.currentShift (0) / 7.0f, c.expectedFraction, 1e-3f);
+}
+
+INSTANTIATE_TEST_SUITE_P (Times, VoiceMixGlide,
+                          ::testing::Values (GlideCase { 0.0f, 1, 1.0f }, GlideCase { 0.49f, 1, 1.0f },
+                                             GlideCase { 30.0f, 1440, 0.6321f },   // one time constant
+                                             GlideCase { 200.0f, 9600, 0.6321f }, GlideCase { 30.0f, 7200, 0.9933f }));

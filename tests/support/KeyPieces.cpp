@@ -1,4 +1,4 @@
-#include "KeyPieces.h"
+#include "support/KeyPieces.h"
 
 #include "support/Signals.h"
 

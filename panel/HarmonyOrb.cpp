@@ -1,0 +1,222 @@
+#include "panel/HarmonyOrb.h"
+
+#include "editor/MusicText.h"
+#include "editor/Palette.h"
+#include "editor/Text.h"
+#include "engine/LiraProcessor.h"
+#include "model/HarmonyTables.h"
+#include "panel/Content.h"
+#include "panel/Layout.h"
+#include "panel/PanelValues.h"
+
+#include <cmath>
+
+namespace lui
+{
+OrbHarmony orbHarmony (int mode, int root, int scale, int chordRoot, int chordType) noexcept
+{
+    OrbHarmony h { mode == 2 ? chordRoot : root, {} };
+    if (mode == 2)
+    {
+        const auto& chord = lira::harmony::chordAt (chordType);
+        for (int t = 0; t < chord.toneCount; ++t)
+            h.inSet[(size_t) (chord.tones[(size_t) t] % 12)] = true;
+    }
+    else if (mode == 0)
+    {
+        for (int pc : lira::harmony::scaleAt (scale).pitchClasses)
+            h.inSet[(size_t) pc] = true;
+    }
+    else if (mode == 1)
+    {
+        h.inSet.fill (true);
+    }
+    return h;
+}
+
+float ringAngle (float note, int base) noexcept
+{
+    const float p = std::fmod (note - (float) base + 120.0f, 12.0f);
+    return juce::degreesToRadians (p * 30.0f - 90.0f);
+}
+
+OrbitPoint orbitPoint (int voice, float theta) noexcept
+{
+    const auto& o = layout::orbits[(size_t) voice];
+    const float x = o.radius * std::cos (theta);
+    const float y = o.radius * std::sin (theta) * std::cos (o.tilt);
+    const float depth = o.radius * std::sin (theta) * std::sin (o.tilt);
+    const float cb = std::cos (o.turn);
+    const float sb = std::sin (o.turn);
+    return { { layout::orbCentre.x + x * cb - y * sb, layout::orbCentre.y + x * sb + y * cb }, depth };
+}
+
+float orbitSpeed (int voice, bool on) noexcept
+{
+    const float speed = on ? 0.32f + 0.07f * (float) voice : 0.06f;
+    return voice % 2 == 1 ? -speed : speed;
+}
+
+namespace
+{
+    /** A radial fill of an ellipse: `inner` at the centre fading to `outer` at `radius`. */
+    void radialFill (juce::Graphics& g, juce::Point<float> centre, juce::Colour inner, juce::Point<float> rim,
+                     juce::Colour outer, juce::Rectangle<float> ellipse)
+    {
+        g.setGradientFill (juce::ColourGradient (inner, centre, outer, rim, true));
+        g.fillEllipse (ellipse);
+    }
+
+    juce::Rectangle<float> around (juce::Point<float> c, float r) { return { c.x - r, c.y - r, 2.0f * r, 2.0f * r }; }
+} // namespace
+
+void Content::paintOrb (juce::Graphics& g)
+{
+    using namespace lira::ids;
+    const PanelValues values (processor.parameters);
+    const auto& feed = processor.feed;
+    const auto c = layout::orbCentre;
+
+    dimFactor = values.isOn (bypass) ? 0.35f : 1.0f;
+    const int mode = values.index (lira::ids::mode);
+    const auto harmony = orbHarmony (mode, values.index (root), values.index (lira::ids::scale), values.index (chRoot),
+                                     values.index (chType));
+    const float inputNote = feed.inputNote.load();
+
+    outerGlow.draw (g, (inputGlow * 0.22f + 0.1f) * dimFactor);
+
+    for (int k = 0; k < 12; ++k)
+    {
+        const bool inSet = mode == 1 || harmony.inSet[(size_t) k];
+        const auto p = layout::orbPoint (layout::orbLabelRadius, juce::degreesToRadians ((float) k * 30.0f - 90.0f));
+        const auto colour = k == 0 ? juce::Colour (0xffbfe9ffu) : juce::Colour (0xffcdd0d6u).withAlpha ((juce::uint8) (inSet ? 0xb0 : 0x2e));
+        drawTrackedText (g, lira::harmony::noteNames[(size_t) (((harmony.base + k) % 12 + 12) % 12)], { p.x - 20.0f, p.y - 11.0f, 40.0f, 22.0f },
+                         makeFont (assets->medium, inSet ? 16.0f : 11.0f), colour, juce::Justification::centred, 0.0f);
+    }
+
+    if (inputNote > 0.0f && dimFactor > 0.5f)
+    {
+        for (int i = 0; i < layout::numVoices; ++i)
+        {
+            const float note = feed.voiceNote[(size_t) i].load();
+            if (note <= 0.0f || ! values.voiceOn (i, on))
+                continue;
+            const auto p = layout::orbPoint (layout::orbRingRadius, ringAngle (note, harmony.base));
+            const auto colour = voiceColours[(size_t) i];
+            g.setColour (colour.withAlpha ((juce::uint8) 0x59));
+            g.fillEllipse (around (p, 6.65f));
+            g.setColour (colour);
+            g.fillEllipse (around (p, 3.5f));
+        }
+        const auto p = layout::orbPoint (layout::orbRingRadius, ringAngle (inputNote, harmony.base));
+        g.setColour (colourIce.withAlpha ((juce::uint8) 0x59));
+        g.fillEllipse (around (p, 8.55f));
+        g.setColour (colourIce);
+        g.fillEllipse (around (p, 4.5f));
+    }
+
+    for (int v = 0; v < layout::numVoices; ++v)
+        paintOrbit (g, v, false);
+    for (int v = 0; v < layout::numVoices; ++v)
+        paintSatellite (g, v, false);
+
+    innerGlow.draw (g, dimFactor * inputGlow * 0.25f + 0.3f);
+
+    const juce::Rectangle<float> sphere { 325.0f, 415.0f, 230.0f, 230.0f };
+    radialFill (g, { 400.0f, 485.0f }, juce::Colour (0x8c1d4a5cu), { 555.0f, 645.0f }, juce::Colour (0xd904090du), sphere);
+    g.setColour (juce::Colour (0x2e9fd8ffu));
+    g.drawEllipse (sphere, 1.2f);
+
+    juce::Path highlight;
+    highlight.addCentredArc (c.x, c.y, 107.0f, 107.0f, 0.0f, -1.45f, -0.35f, true);
+    g.setColour (colourWhite.withAlpha ((juce::uint8) 0x29));
+    g.strokePath (highlight, juce::PathStrokeType (3.0f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
+
+    const float r = dimFactor * inputGlow * 12.0f + 30.0f;
+    const juce::Colour halo (0xff9fe4ffu);
+    radialFill (g, c, halo.withAlpha ((dimFactor * 0.5f + 0.5f) * 0.75f), { c.x + 3.2f * r, c.y }, halo.withAlpha (0.0f),
+                around (c, 3.2f * r));
+    radialFill (g, { 434.0f, 522.0f }, colourWhite, { c.x + r, c.y + r }, juce::Colour (0xffbfeaffu), around (c, r));
+
+    if (inputNote > 0.0f)
+        drawTrackedText (g, noteNameWithOctave ((int) std::round (inputNote)), { 400.0f, 518.0f, 80.0f, 24.0f },
+                         makeFont (assets->medium, 17.0f), juce::Colour (0xff0a2836u), juce::Justification::centred, 0.0f);
+
+    for (int v = 0; v < layout::numVoices; ++v)
+        paintOrbit (g, v, true);
+    for (int v = 0; v < layout::numVoices; ++v)
+        paintSatellite (g, v, true);
+}
+
+void Content::paintOrbit (juce::Graphics& g, int voice, bool front)
+{
+    const bool on = PanelValues (processor.parameters).voiceOn (voice, lira::ids::on);
+
+    juce::Path path;
+    bool previousBelongs = false;
+    for (int t = 0; t <= 120; ++t)
+    {
+        const auto point = orbitPoint (voice, juce::MathConstants<float>::twoPi * (float) t / 120.0f);
+        const bool belongs = point.inFront() == front;
+        if (belongs)
+        {
+            if (previousBelongs)
+                path.lineTo (point.position);
+            else
+                path.startNewSubPath (point.position);
+        }
+        previousBelongs = belongs;
+    }
+    if (path.isEmpty())
+        return;
+
+    const float f = on ? (front ? 0.75f : 0.25f) : (front ? 0.22f : 0.08f);
+    g.setColour (voiceColours[(size_t) voice].withAlpha (f * dimFactor));
+    if (on)
+    {
+        g.strokePath (path, juce::PathStrokeType (front ? 1.3f : 1.0f));
+    }
+    else
+    {
+        static constexpr float dashes[] { 3.0f, 5.0f };
+        juce::Path dashed;
+        juce::PathStrokeType (1.0f).createDashedStroke (dashed, path, dashes, 2);
+        g.fillPath (dashed);
+    }
+}
+
+void Content::paintSatellite (juce::Graphics& g, int voice, bool front)
+{
+    const PanelValues values (processor.parameters);
+    const auto& feed = processor.feed;
+    const auto point = orbitPoint (voice, orbitPhase[(size_t) voice]);
+    if (point.inFront() != front)
+        return;
+
+    const auto p = point.position;
+    const auto colour = voiceColours[(size_t) voice];
+    const bool active = values.voiceOn (voice, lira::ids::on) && ! values.voiceOn (voice, lira::ids::mute);
+    if (! active)
+    {
+        g.setColour (colour.withAlpha (dimFactor * 0.4f));
+        g.drawEllipse (around (p, 6.0f), 1.0f);
+        return;
+    }
+
+    const float glow = voiceGlow[(size_t) voice];
+    const float q = glow * 18.0f + 26.0f;
+    radialFill (g, p, colour.withAlpha ((glow * 0.65f + 0.35f) * dimFactor * 0.55f), { p.x + q, p.y },
+                colour.withAlpha (0.0f), around (p, q));
+
+    const float s = (0.2f * point.depth / layout::orbits[(size_t) voice].radius + 0.8f) * 7.0f;
+    radialFill (g, { p.x - 0.3f * s, p.y - 0.3f * s }, colourWhite, { p.x + s, p.y + s }, colour, around (p, s));
+    g.setColour (colour.withAlpha ((juce::uint8) 0x80));
+    g.drawEllipse (around (p, s + 5.0f), 1.0f);
+
+    const float note = feed.voiceNote[(size_t) voice].load();
+    if (note > 0.0f && feed.inputNote.load() > 0.0f)
+        drawTrackedText (g, noteNameWithOctave ((int) std::round (note)), { p.x + 12.0f, p.y - 22.0f, 50.0f, 16.0f },
+                         makeFont (assets->medium, 13.0f), colourIce.withAlpha (dimFactor * 0.9f),
+                         juce::Justification::centredLeft, 0.0f);
+}
+} // namespace lui

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <juce_graphics/juce_graphics.h>
+
+#include <array>
+
+namespace lui
+{
+/** The orb's outer and inner glows fade out at this distance from its centre. */
+inline constexpr float orbGlowRadius = 270.0f;
+
+/** The orb's reference: the note at the top of the label ring and which pitch classes above it are emphasised. */
+struct OrbHarmony
+{
+    int base;
+    std::array<bool, 12> inSet;
+};
+
+/** Chord mode follows the chord, scale mode the key's scale; MIDI mode emphasises everything, other modes nothing. */
+OrbHarmony orbHarmony (int mode, int root, int scale, int chordRoot, int chordType) noexcept;
+
+/** Angle on the label ring (radians, 0 to the right, clockwise on screen): the base straight up, semitones 30 degrees
+    apart clockwise; a fractional note lands between labels. */
+float ringAngle (float note, int base) noexcept;
+
+/** A point of a voice's tilted orbit at angle theta, and its depth (towards the viewer when >= 0). */
+struct OrbitPoint
+{
+    juce::Point<float> position;
+    float depth;
+
+    bool inFront() const noexcept { return depth >= 0.0f; }
+};
+
+OrbitPoint orbitPoint (int voice, float theta) noexcept;
+
+/** Per-tick orbit speed of a voice in radians per second, signed: odd voices turn the other way. */
+float orbitSpeed (int voice, bool on) noexcept;
+} // namespace lui

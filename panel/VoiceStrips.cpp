@@ -1,0 +1,114 @@
+#include "panel/VoiceStrips.h"
+
+#include "editor/MusicText.h"
+#include "editor/Palette.h"
+#include "editor/Text.h"
+#include "engine/LiraProcessor.h"
+#include "model/HarmonyTables.h"
+#include "panel/Content.h"
+#include "panel/ControlIds.h"
+#include "panel/Layout.h"
+#include "panel/PanelDrawing.h"
+#include "panel/PanelValues.h"
+
+#include <array>
+#include <cmath>
+
+namespace lui
+{
+StripTexts stripTexts (int mode, int step)
+{
+    const int s = lira::harmony::intervalIndex (step);
+    const auto title = mode == 1 ? juce::String ("NOTA MIDI") : juce::String::fromUTF8 (lira::harmony::intervalWord (s));
+    if (mode == 1)
+        return { title, {}, "SIGUE TU TECLADO" };
+
+    const auto caption = s == 4 ? juce::String ("DOBLA TU VOZ")
+                                : juce::String (s > 4 ? "ARRIBA" : "ABAJO") + juce::String::fromUTF8 (" \xc2\xb7 GRADOS");
+    return { title, lira::harmony::intervalLabel (s), caption };
+}
+
+bool stripShowsNote (float voiceNote, float inputNote, int mode) noexcept
+{
+    return voiceNote > 0.0f && (inputNote > 0.0f || mode == 1);
+}
+
+void Content::paintVoiceStrip (juce::Graphics& g, int i)
+{
+    using namespace lira::ids;
+    const PanelValues values (processor.parameters);
+    const auto& feed = processor.feed;
+    const float x0 = layout::stripX (i);
+    const auto colour = voiceColours[(size_t) i];
+
+    const bool on = values.voiceOn (i, lira::ids::on);
+    const bool muted = values.voiceOn (i, mute);
+    const bool soloed = values.voiceOn (i, solo);
+    const int step = (int) values.voiceRaw (i, lira::ids::step);
+    const int mode = values.index (lira::ids::mode);
+    const float a = stripAlpha (on);
+    const auto texts = stripTexts (mode, step);
+
+    drawTrackedText (g, texts.title, { x0 + 18.0f, 171.0f, 144.0f, 18.0f }, makeFont (assets->light, 15.0f),
+                     colourIce.withAlpha (a), juce::Justification::centredLeft, 0.12f);
+
+    const float voiceNote = feed.voiceNote[(size_t) i].load();
+    const auto noteText = stripShowsNote (voiceNote, feed.inputNote.load(), mode)
+                              ? noteNameWithOctave ((int) std::round (voiceNote))
+                              : juce::String::fromUTF8 ("\xe2\x80\x94");
+    drawTrackedText (g, noteText, { x0 + 18.0f, 193.0f, 110.0f, 46.0f }, makeFont (assets->light, 40.0f),
+                     colour.withAlpha (a), juce::Justification::centredLeft, 0.0f);
+
+    if (texts.stepLabel.isNotEmpty())
+        drawTrackedText (g, texts.stepLabel, { x0 + 112.0f, 205.0f, 50.0f, 24.0f }, makeFont (assets->medium, 17.0f),
+                         colour.withAlpha (a), juce::Justification::centredRight, 0.0f);
+    drawTrackedText (g, texts.caption, { x0 + 18.0f, 245.0f, 144.0f, 12.0f }, makeFont (assets->mono, 7.5f),
+                     colourMist.withMultipliedAlpha (a), juce::Justification::centredLeft, 0.3f);
+
+    const float glow = juce::jlimit (0.0f, 1.0f, voiceGlow[(size_t) i]);
+    g.setColour (colour.withAlpha (0.8f * a));
+    g.fillRect (juce::Rectangle<float> (x0 + 159.0f, 255.0f - 40.0f * glow, 3.0f, 40.0f * glow));
+
+    const int selected = lira::harmony::intervalIndex (step);
+    for (int j = 0; j < layout::numSteps; ++j)
+    {
+        const float xj = layout::stepDot (i, j).x;
+        const juce::Rectangle<float> marker { xj - 3.5f, 288.0f, 7.0f, 4.0f };
+        if (j == selected && mode != 1)
+        {
+            g.setColour (colour.withAlpha (0.35f * a));
+            g.fillRoundedRectangle ({ xj - 6.5f, 285.0f, 13.0f, 10.0f }, 3.0f);
+            g.setColour (colour.withAlpha (a));
+            g.fillRect (marker);
+            drawTrackedText (g, lira::harmony::intervalLabel (j), layout::stepLabel (i, j), makeFont (assets->mono, 8.5f),
+                             colour.withAlpha (a), juce::Justification::centred, 0.0f);
+        }
+        else if (hoverId == control::intervalPosition (i, j))
+        {
+            g.setColour (colourIce.withAlpha ((juce::uint8) 0x66));
+            g.fillRect (marker);
+        }
+    }
+
+    static constexpr std::array<const char*, 4> knobSuffixes { pan, tim, hum, del };
+    for (int k = 0; k < layout::numVoiceKnobs; ++k)
+        drawKnobArc (g, layout::voiceKnobCentre (i, k), layout::voiceKnobRadius,
+                     values.voiceNormalised (i, knobSuffixes[(size_t) k]), colour, k <= 1, on);
+
+    const bool live = on && ! muted;
+    const float faderX = layout::faderX (i);
+    const float y = layout::faderYFor (values.voiceNormalised (i, lvl));
+    const float fillHeight = layout::faderFillBottomY - y;
+    g.setColour (colour.withAlpha ((juce::uint8) (live ? 0xff : 0x4c)));
+    g.fillRect (juce::Rectangle<float> (faderX - 1.2f, y, 2.4f, fillHeight));
+    g.setColour (colour.withAlpha (live ? 0.25f : 0.08f));
+    g.fillRect (juce::Rectangle<float> (faderX - 4.0f, y, 8.0f, fillHeight));
+    if (assets->cap.isValid())
+        g.drawImage (assets->cap, { x0 + 75.0f, y - 40.0f, 100.0f, 80.0f }, juce::RectanglePlacement::stretchToFit);
+
+    const auto lift = [] (juce::Rectangle<float> button) { return button.translated (0.0f, -layout::stripDashLift); };
+    drawGlowDash (g, lift (layout::soloButton (i)), colourAmber, soloed);
+    drawGlowDash (g, lift (layout::muteButton (i)), colourCoral, muted);
+    drawGlowDash (g, lift (layout::onButton (i)), colour, on);
+}
+} // namespace lui

@@ -1,0 +1,266 @@
+#include "support/Signals.h"
+
+#include <gtest/gtest.h>
+#include <juce_audio_formats/juce_audio_formats.h>
+
+#include <cmath>
+#include <cstdlib>
+
+namespace
+{
+struct RunResult
+{
+    int exitCode = -1;
+    juce::String output;
+};
+
+RunResult runRender (const juce::StringArray& arguments)
+{
+    juce::StringArray command { LIRA_RENDER_PATH };
+    command.addArray (arguments);
+    juce::ChildProcess process;
+    if (! process.start (command, juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr))
+        return {};
+    RunResult result;
+    result.output = process.readAllProcessOutput();
+    process.waitForProcessToFinish (120000);
+    result.exitCode = (int) process.getExitCode();
+    return result;
+}
+
+class RenderCli : public ::testing::Test
+{
+protected:
+    juce::TemporaryFile folderHolder;
+    juce::File folder;
+
+    void SetUp() override
+    {
+        folder = folderHolder.getFile();
+        folder.createDirectory();
+        // The program looks for user presets under HOME: keep it away from the real one.
+        setenv ("HOME", folder.getFullPathName().toRawUTF8(), 1);
+    }
+
+    void TearDown() override { folder.deleteRecursively(); }
+
+    juce::File writeWav (const juce::String& name, const std::vector<std::vector<float>>& channels, double rate)
+    {
+        const auto file = folder.getChildFile (name);
+        juce::WavAudioFormat wav;
+        auto stream = file.createOutputStream();
+        std::unique_ptr<juce::AudioFormatWriter> writer (wav.createWriterFor (stream.get(), rate, (unsigned) channels.size(), 24, {}, 0));
+        stream.release();
+        juce::AudioBuffer<float> buffer ((int) channels.size(), (int) channels[0].size());
+        for (size_t ch = 0; ch < channels.size(); ++ch)
+            buffer.copyFrom ((int) ch, 0, channels[ch].data(), (int) channels[ch].size());
+        writer->writeFromAudioSampleBuffer (buffer, 0, buffer.getNumSamples());
+        return file;
+    }
+
+    static std::unique_ptr<juce::AudioFormatReader> read (const juce::File& file)
+    {
+        juce::AudioFormatManager formats;
+        formats.registerBasicFormats();
+        return std::unique_ptr<juce::AudioFormatReader> (formats.createReaderFor (file));
+    }
+
+    int filesIn() const { return folder.getNumberOfChildFiles (juce::File::findFiles | juce::File::ignoreHiddenFiles, "*") ; }
+    int allFilesIn() const { return folder.getNumberOfChildFiles (juce::File::findFiles, "*"); }
+};
+
+TEST_F (RenderCli, OutputIsAlignedWithTheInputAndAsLong)
+{
+    const auto input = writeWav ("take.wav", { lira::test::sungTone (220.0, 44100.0, 30000) }, 44100.0);
+    const auto out = folder.getChildFile ("out.wav");
+
+    const auto result = runRender ({ input.getFullPathName(), out.getFullPathName(), "--set", "bypass=on", "--bits", "32f" });
+    ASSERT_EQ (result.exitCode, 0) << result.output;
+    EXPECT_TRUE (result.output.contains ("real time")) << result.output;
+
+    auto in = read (input);
+    auto rendered = read (out);
+    ASSERT_NE (rendered, nullptr);
+    EXPECT_EQ (rendered->lengthInSamples, in->lengthInSamples);
+    EXPECT_EQ (rendered->numChannels, 2u);
+    EXPECT_EQ (rendered->sampleRate, 44100.0);
+    EXPECT_EQ (rendered->bitsPerSample, 32u);
+
+    // Bypassed, an aligned render gives back the input itself.
+    juce::AudioBuffer<float> a (1, 30000), b (2, 30000);
+    in->read (&a, 0, 30000, 0, true, false);
+    rendered->read (&b, 0, 30000, 0, true, true);
+    for (int i = 2000; i < 30000; i += 97)
+        ASSERT_NEAR (b.getSample (0, i), a.getSample (0, i), 1e-5f) << i;
+}
+
+TEST_F (RenderCli, KeepLatencyKeepsTheEngineDelayAndTheTail)
+{
+    const auto input = writeWav ("take.wav", { lira::test::sine (300.0, 48000.0, 10000) }, 48000.0);
+    const auto out = folder.getChildFile ("out.wav");
+    const auto result = runRender ({ input.getFullPathName(), out.getFullPathName(), "--keep-latency", "--bits", "16" });
+    ASSERT_EQ (result.exitCode, 0) << result.output;
+    auto rendered = read (out);
+    EXPECT_EQ (rendered->lengthInSamples, 10000 + 1344);
+    EXPECT_EQ (rendered->bitsPerSample, 16u);
+}
+
+struct ErrorCase
+{
+    const char* name;
+    std::vector<juce::String> arguments; // "IN", "OUT", "BADMIDI", "TEXT" are replaced by paths
+    int exitCode;
+    const char* message;
+};
+
+TEST_F (RenderCli, ErrorsSayWhatIsWrongAndLeaveNoFileBehind)
+{
+    const auto input = writeWav ("take.wav", { lira::test::sine (300.0, 48000.0, 4800) }, 48000.0);
+    folder.getChildFile ("bad.mid").replaceWithText ("MThd but not really a MIDI file");
+    folder.getChildFile ("notes.txt").replaceWithText ("not audio");
+
+    const ErrorCase cases[] = {
+        { "missing input", { "nothere.wav", "OUT" }, 3, "not found" },
+        { "not audio", { "TEXT", "OUT" }, 3, "cannot read" },
+        { "unknown parameter", { "IN", "OUT", "--set", "volume=3" }, 7, "unknown parameter id 'volume'" },
+        { "unknown item", { "IN", "OUT", "--set", "mode=Jazz" }, 7, "not an item of mode" },
+        { "out of range", { "IN", "OUT", "--set", "glide=900" }, 7, "outside glide's range" },
+        { "unknown preset", { "IN", "OUT", "--preset", "No Such Preset" }, 4, "No Such Preset" },
+        { "malformed midi", { "IN", "OUT", "--midi", "BADMIDI" }, 5, "MIDI" },
+        { "missing output folder", { "IN", "nofolder/out.wav" }, 6, "does not exist" },
+        { "overwriting the input", { "IN", "IN" }, 2, "refusing to overwrite" },
+        { "bad option", { "IN", "OUT", "--loud" }, 2, "unknown option" },
+        { "bad bits", { "IN", "OUT", "--bits", "12" }, 2, "--bits" },
+    };
+
+    for (const auto& c : cases)
+    {
+        juce::StringArray arguments;
+        for (const auto& a : c.arguments)
+            arguments.add (a == "IN" ? input.getFullPathName()
+                           : a == "OUT" ? folder.getChildFile ("out.wav").getFullPathName()
+                           : a == "BADMIDI" ? folder.getChildFile ("bad.mid").getFullPathName()
+                           : a == "TEXT" ? folder.getChildFile ("notes.txt").getFullPathName()
+                           : a.startsWith ("nofolder") || a.endsWith (".wav") ? folder.getChildFile (a).getFullPathName()
+                           : a);
+
+        const auto result = runRender (arguments);
+        EXPECT_EQ (result.exitCode, c.exitCode) << c.name << ": " << result.output;
+        EXPECT_TRUE (result.output.contains (c.message)) << c.name << ": " << result.output;
+        EXPECT_FALSE (folder.getChildFile ("out.wav").exists()) << c.name;
+        EXPECT_EQ (allFilesIn(), 3) << c.name << ": a temporary file was left behind";
+    }
+    EXPECT_GT (input.getSize(), 4800); // the input survived the attempt to overwrite it
+}
+
+TEST_F (RenderCli, HelpListsTheOptionsWithExamples)
+{
+    const auto result = runRender ({ "--help" });
+    EXPECT_EQ (result.exitCode, 0);
+    for (const char* option : { "--preset", "--preset-file", "--set", "--midi", "--bits", "--block", "--keep-latency", "--detect-key", "--json", "Examples" })
+        EXPECT_TRUE (result.output.contains (option)) << option;
+}
+} // namespace
+
+#include "support/KeyPieces.h"
+#include "support/Measure.h"
+
+namespace
+{
+std::vector<float> readChannel (const juce::File& file, int channel)
+{
+    juce::AudioFormatManager formats;
+    formats.registerBasicFormats();
+    std::unique_ptr<juce::AudioFormatReader> reader (formats.createReaderFor (file));
+    juce::AudioBuffer<float> buffer ((int) reader->numChannels, (int) reader->lengthInSamples);
+    reader->read (&buffer, 0, buffer.getNumSamples(), 0, true, true);
+    return { buffer.getReadPointer (channel), buffer.getReadPointer (channel) + buffer.getNumSamples() };
+}
+
+double centsBetween (double hz, double reference) { return 1200.0 * std::log2 (hz / reference); }
+
+std::vector<float> steadyStretch (const std::vector<float>& signal, double fromSeconds, double toSeconds, double rate)
+{
+    return { signal.begin() + (long) (fromSeconds * rate), signal.begin() + (long) (toSeconds * rate) };
+}
+
+TEST_F (RenderCli, SingsTheHarmonyAboveASungA3)
+{
+    const double rate = 48000.0;
+    const auto input = writeWav ("a3.wav", { lira::test::sungTone (220.0, rate, (int) (rate * 1.5)) }, rate);
+
+    struct Case { const char* step; double expectedHz; };
+    for (const auto& c : { Case { "+3 TERCERA", 261.63 }, Case { "+5 QUINTA", 329.63 } })
+    {
+        const auto out = folder.getChildFile ("harmony.wav");
+        const auto result = runRender ({ input.getFullPathName(), out.getFullPathName(), "--set", "root=A",
+                                         "--set", "scale=Menor natural", "--set", juce::String ("v0_step=") + c.step,
+                                         "--set", "v1_on=off", "--set", "outmode=Solo liras", "--set", "v0_hum=0" });
+        ASSERT_EQ (result.exitCode, 0) << result.output;
+        const auto left = readChannel (out, 0);
+        ASSERT_EQ (left.size(), (size_t) (rate * 1.5));
+        const double hz = lira::test::estimatePitchHz (steadyStretch (left, 0.6, 1.4, rate), rate);
+        EXPECT_NEAR (centsBetween (hz, c.expectedHz), 0.0, 5.0) << c.step << ": " << hz << " Hz";
+        out.deleteFile();
+    }
+}
+
+TEST_F (RenderCli, MidiFileDrivesTheHarmonyVoices)
+{
+    const double rate = 48000.0;
+    const auto input = writeWav ("a3.wav", { lira::test::sungTone (220.0, rate, (int) (rate * 1.5)) }, rate);
+
+    juce::MidiMessageSequence track;
+    track.addEvent (juce::MidiMessage::noteOn (1, 64, 0.8f), 0.0); // E4 from the first tick
+    track.addEvent (juce::MidiMessage::noteOff (1, 64), 960.0 * 4);
+    juce::MidiFile midiFile;
+    midiFile.setTicksPerQuarterNote (960);
+    midiFile.addTrack (track);
+    const auto midiPath = folder.getChildFile ("e4.mid");
+    {
+        juce::FileOutputStream stream (midiPath);
+        midiFile.writeTo (stream);
+    }
+
+    const auto out = folder.getChildFile ("midi.wav");
+    const auto result = runRender ({ input.getFullPathName(), out.getFullPathName(), "--midi", midiPath.getFullPathName(),
+                                     "--set", "outmode=1", "--set", "v0_hum=0", "--set", "v0_pan=0" });
+    ASSERT_EQ (result.exitCode, 0) << result.output;
+    const double hz = lira::test::estimatePitchHz (steadyStretch (readChannel (out, 0), 0.6, 1.4, rate), rate);
+    EXPECT_NEAR (centsBetween (hz, 329.63), 0.0, 5.0) << hz << " Hz";
+}
+
+TEST_F (RenderCli, DetectsTheKeyOfASyntheticProgression)
+{
+    lira::test::PieceOptions piece;
+    piece.key = 21; // A minor
+    piece.sampleRate = 44100.0;
+    const auto input = writeWav ("piece.wav", { lira::test::keyPiece (piece) }, piece.sampleRate);
+
+    const auto text = runRender ({ input.getFullPathName(), "--detect-key" });
+    ASSERT_EQ (text.exitCode, 0) << text.output;
+    EXPECT_TRUE (text.output.contains (juce::String::fromUTF8 ("La menor (A minor)"))) << text.output;
+
+    const auto json = runRender ({ input.getFullPathName(), "--detect-key", "--json" });
+    ASSERT_EQ (json.exitCode, 0) << json.output;
+    const auto parsed = juce::JSON::parse (json.output);
+    EXPECT_EQ ((int) parsed["key"], 21) << json.output;
+    EXPECT_EQ (parsed["englishName"].toString(), "A minor");
+    EXPECT_GT ((double) parsed["confidence"], 0.0);
+}
+
+TEST_F (RenderCli, PresetsComeFromTheFactoryListOrAFile)
+{
+    const auto input = writeWav ("take.wav", { lira::test::sine (300.0, 48000.0, 4800) }, 48000.0);
+    const auto out = folder.getChildFile ("out.wav");
+    EXPECT_EQ (runRender ({ input.getFullPathName(), out.getFullPathName(), "--preset", "acordes pop" }).exitCode, 0);
+
+    const auto presetFile = folder.getChildFile ("mine.vexp");
+    presetFile.replaceWithText ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<VEXPRESET><P id=\"glide\" v=\"50\"/></VEXPRESET>\n");
+    EXPECT_EQ (runRender ({ input.getFullPathName(), out.getFullPathName(), "--preset-file", presetFile.getFullPathName() }).exitCode, 0);
+
+    folder.getChildFile ("junk.vexp").replaceWithText ("this is not xml");
+    const auto junk = runRender ({ input.getFullPathName(), out.getFullPathName(), "--preset-file", folder.getChildFile ("junk.vexp").getFullPathName() });
+    EXPECT_EQ (junk.exitCode, 4) << junk.output;
+}
+} // namespace
