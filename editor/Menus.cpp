@@ -49,7 +49,8 @@ MenuModel presetMenu (const lira::PresetManager& presets, const juce::Array<juce
     if (! userFiles.isEmpty())
     {
         model.push_back (MenuEntry::header ("MIS PRESETS"));
-        for (int i = 0; i < userFiles.size(); ++i)
+        // Numbers from 5000 belong to the fixed items, so only the first 4000 files can be told apart.
+        for (int i = 0; i < juce::jmin (userFiles.size(), savePreset - firstUserPreset); ++i)
         {
             const auto name = userFiles[i].getFileNameWithoutExtension();
             model.push_back (MenuEntry::item (firstUserPreset + i, name, name == currentName));
