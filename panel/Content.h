@@ -71,6 +71,9 @@ public:
     /** The save dialog's outcome: 1 saves under the typed name, anything else does nothing. */
     void handleSaveResult (int result, const juce::String& typedName);
 
+    /** Wraps a result handler so that it reaches this panel only while the panel exists. */
+    std::function<void (int)> resultForThisPanel (std::function<void (Content&, int)> onResult);
+
     /** Starts a fresh key detection: the listening time restarts and the detector is reset, then activated. */
     void startKeyDetection();
 

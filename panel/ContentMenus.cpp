@@ -12,17 +12,21 @@
 
 namespace lui
 {
+std::function<void (int)> Content::resultForThisPanel (std::function<void (Content&, int)> onResult)
+{
+    // The callback holds the panel weakly: a menu still open when the editor closes drops its result.
+    return [panel = juce::Component::SafePointer<Content> (this), onResult = std::move (onResult)] (int result)
+    {
+        if (auto* c = panel.getComponent())
+            onResult (*c, result);
+    };
+}
+
 void Content::showMenu (juce::PopupMenu menu, juce::Rectangle<int> designArea,
                         std::function<void (Content&, int)> onResult)
 {
-    // The callback holds the panel weakly: a menu still open when the editor closes drops its result.
-    juce::Component::SafePointer<Content> panel (this);
     menu.showMenuAsync (juce::PopupMenu::Options().withTargetScreenArea (localAreaToGlobal (designArea)),
-                        [panel, onResult = std::move (onResult)] (int result)
-                        {
-                            if (auto* c = panel.getComponent())
-                                onResult (*c, result);
-                        });
+                        resultForThisPanel (std::move (onResult)));
 }
 
 void Content::showVoiceStepMenu (int voice)
@@ -57,7 +61,7 @@ void Content::showSavePresetDialog()
     showSaveDialog (*this, processor.presetManager->getCurrentPresetName(),
                     [panel] (int result, const juce::String& typedName)
                     {
-                        if (auto* c = panel.getComponent())
+                        if (auto* c = panel.getComponent())   // the editor may have closed meanwhile
                             c->handleSaveResult (result, typedName);
                     });
 }

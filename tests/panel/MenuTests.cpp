@@ -229,7 +229,21 @@ TEST (AboutBox, TextNamesProductVersionMakerAndAddress)
                                      + LIRA_WEBSITE);
 }
 
-TEST_F (MenuFixture, AMenuResultAfterThePanelIsGoneDoesNothing)
+TEST_F (MenuFixture, AResultArrivingAfterThePanelIsGoneDoesNothing)
+{
+    set (ids::voice (1, ids::on), 0.0f);
+    set (ids::voice (1, ids::step), 0.0f);
+    auto deliver = content->resultForThisPanel ([] (lui::Content& c, int n) { c.handleVoiceStepResult (1, n); });
+    auto live = content->resultForThisPanel ([] (lui::Content& c, int n) { c.handleVoiceStepResult (0, n); });
+    live (3);                                              // while the panel lives, results arrive
+    EXPECT_EQ (raw (ids::voice (0, ids::step)), 2.0f);
+    content.reset();
+    deliver (4);
+    EXPECT_EQ (raw (ids::voice (1, ids::on)), 0.0f);
+    EXPECT_EQ (raw (ids::voice (1, ids::step)), 0.0f);
+}
+
+TEST_F (MenuFixture, AnOpenMenuIsDismissedSafelyWithItsPanel)
 {
     if (std::getenv ("DISPLAY") == nullptr)
         GTEST_SKIP() << "a menu needs a display";
