@@ -69,7 +69,7 @@ TEST (EditorPointer, RealWindowFollowsDragsClicksArrowsAndCompare)
     editor->setTopLeftPosition (0, 0);
     editor->addToDesktop (0);
     editor->setVisible (true);
-    pump (300);
+    pump (1000);   // generous: the window must be mapped before the first event, even on a loaded machine
     auto* peer = editor->getPeer();
     ASSERT_NE (peer, nullptr);
     Pointer pointer { *peer, editor->getScale() };
