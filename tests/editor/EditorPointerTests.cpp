@@ -78,6 +78,15 @@ TEST (EditorPointer, RealWindowFollowsDragsClicksArrowsAndCompare)
     auto& pan = *processor.parameters.getParameter (lira::ids::voice (0, lira::ids::pan));
     const float panBefore = pan.getValue();
 
+    // Hovering: the control's id and the pointing hand; elsewhere nothing and the normal cursor.
+    auto& content = editor->getContent();
+    pointer.send ({ 1450.0f, 60.0f }, {});
+    EXPECT_EQ (content.getHoverId(), 922);
+    EXPECT_TRUE (content.getMouseCursor() == juce::MouseCursor (juce::MouseCursor::PointingHandCursor));
+    pointer.send ({ 440.0f, 530.0f }, {});
+    EXPECT_EQ (content.getHoverId(), -1);
+    EXPECT_TRUE (content.getMouseCursor() == juce::MouseCursor (juce::MouseCursor::NormalCursor));
+
     // Drag voice I's pan knob 60 units down: 0.3 of its range.
     pointer.drag ({ 905.0f, 360.0f }, { 905.0f, 420.0f });
     EXPECT_NEAR (pan.getValue(), juce::jlimit (0.0f, 1.0f, panBefore - 0.3f), 0.01f);
