@@ -108,5 +108,12 @@ TEST (EditorPointer, RealWindowFollowsDragsClicksArrowsAndCompare)
     pointer.click ({ 1345.0f, 60.0f });
     EXPECT_EQ (processor.compareSlot, 0);
 
+    // The settings menu's graphics item flips "gpu.txt" and the editor's context at once.
+    const bool attached = editor->isOpenGLAttached();
+    content.handleSettingsResult (4);
+    EXPECT_EQ (editor->isOpenGLAttached(), ! attached);
+    content.handleSettingsResult (4);
+    EXPECT_EQ (editor->isOpenGLAttached(), attached);
+
     editor->removeFromDesktop();
 }
