@@ -26,6 +26,10 @@ namespace
     juce::String letterName (int note) { return lira::harmony::noteNames[(size_t) pitchClass (note)]; }
 } // namespace
 
+juce::String letterNoteName (int note) { return letterName (note); }
+
+juce::String spanishNoteName (int note) { return spanishNoteNames[(size_t) pitchClass (note)]; }
+
 juce::String noteNameWithOctave (int note)
 {
     return letterName (note) + juce::String (octaveOf (note));

@@ -3,6 +3,7 @@
 #include "editor/Assets.h"
 #include "panel/GlowImage.h"
 
+#include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <array>
@@ -29,8 +30,52 @@ public:
     /** Advances the panel by dt seconds (already limited to 0 .. 0.1 by the editor) and repaints. */
     void tick (double dt);
 
+    // Pointer handling (ContentPointer.cpp): knobs and faders drag vertically, buttons act on the press.
+    void mouseMove (const juce::MouseEvent& e) override;
+    void mouseExit (const juce::MouseEvent& e) override;
+    void mouseDown (const juce::MouseEvent& e) override;
+    void mouseDrag (const juce::MouseEvent& e) override;
+    void mouseUp (const juce::MouseEvent& e) override;
+    void mouseDoubleClick (const juce::MouseEvent& e) override;
+    void mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel) override;
+
     void paint (juce::Graphics& g) override;
     void resized() override {}
+
+    // What the pointer handlers do, by position in design units; the overrides only unpack the event.
+    void pressAt (juce::Point<float> p);
+    void dragTo (float y, bool shift);
+    void release();
+    void doubleClickAt (juce::Point<float> p);
+    void wheelAt (juce::Point<float> p, float deltaY);
+
+    /** The control id under a point in design units, -1 for none. */
+    int controlAt (juce::Point<float> p) const noexcept;
+
+    /** Sets a switch parameter to off when it is on, otherwise on. */
+    void toggleParameter (const juce::String& parameterId);
+
+    // Menus and dialogs (ContentMenus.cpp). Each menu is built when it opens; its result comes back later to the
+    // matching handler, and only while this panel exists. The handlers are public so they can be driven directly.
+    void showVoiceStepMenu (int voice);
+    void showPresetMenu();
+    void showKeyMenu();
+    void showSettingsMenu();
+    void showSavePresetDialog();
+    void showAboutBox();
+
+    void handleVoiceStepResult (int voice, int result);
+    void handlePresetResult (const juce::Array<juce::File>& userFiles, int result);
+    void handleKeyResult (int mode, int result);
+    void handleSettingsResult (int result);
+    /** The save dialog's outcome: 1 saves under the typed name, anything else does nothing. */
+    void handleSaveResult (int result, const juce::String& typedName);
+
+    /** Wraps a result handler so that it reaches this panel only while the panel exists. */
+    std::function<void (int)> resultForThisPanel (std::function<void (Content&, int)> onResult);
+
+    /** Starts a fresh key detection: the listening time restarts and the detector is reset, then activated. */
+    void startKeyDetection();
 
     const Assets& getAssets() const noexcept { return *assets; }
 
@@ -62,6 +107,8 @@ public:
 
 private:
     void handOffKeyResult (double dt);
+    juce::RangedAudioParameter* parameterOf (int id) const;
+    void showMenu (juce::PopupMenu menu, juce::Rectangle<int> designArea, std::function<void (Content&, int)> onResult);
 
     void paintBackground (juce::Graphics& g);
     void paintHeader (juce::Graphics& g);

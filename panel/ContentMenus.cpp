@@ -1,0 +1,142 @@
+#include "panel/Content.h"
+
+#include "editor/AboutBox.h"
+#include "editor/LiraEditor.h"
+#include "editor/Menus.h"
+#include "editor/SaveDialog.h"
+#include "editor/UserSettings.h"
+#include "engine/LiraProcessor.h"
+#include "model/ParameterAccess.h"
+#include "model/ParameterIds.h"
+#include "model/PresetManager.h"
+
+namespace lui
+{
+std::function<void (int)> Content::resultForThisPanel (std::function<void (Content&, int)> onResult)
+{
+    // The callback holds the panel weakly: a menu still open when the editor closes drops its result.
+    return [panel = juce::Component::SafePointer<Content> (this), onResult = std::move (onResult)] (int result)
+    {
+        if (auto* c = panel.getComponent())
+            onResult (*c, result);
+    };
+}
+
+void Content::showMenu (juce::PopupMenu menu, juce::Rectangle<int> designArea,
+                        std::function<void (Content&, int)> onResult)
+{
+    menu.showMenuAsync (juce::PopupMenu::Options().withTargetScreenArea (localAreaToGlobal (designArea)),
+                        resultForThisPanel (std::move (onResult)));
+}
+
+void Content::showVoiceStepMenu (int voice)
+{
+    showMenu (menu::toPopupMenu (menu::voiceStepMenu (processor.parameters, voice)), menu::voiceStepTarget (voice),
+              [voice] (Content& c, int n) { c.handleVoiceStepResult (voice, n); });
+}
+
+void Content::showPresetMenu()
+{
+    const auto files = lira::PresetManager::listUserPresets();
+    showMenu (menu::toPopupMenu (menu::presetMenu (*processor.presetManager, files)), menu::presetTarget,
+              [files] (Content& c, int n) { c.handlePresetResult (files, n); });
+}
+
+void Content::showKeyMenu()
+{
+    const int mode = (int) lira::readParameter (processor.parameters, lira::ids::mode);
+    showMenu (menu::toPopupMenu (menu::keyMenu (processor.parameters, mode)), menu::keyTarget,
+              [mode] (Content& c, int n) { c.handleKeyResult (mode, n); });
+}
+
+void Content::showSettingsMenu()
+{
+    showMenu (menu::toPopupMenu (menu::settingsMenu (processor.parameters, lira::isGpuEnabled())), menu::settingsTarget,
+              [] (Content& c, int n) { c.handleSettingsResult (n); });
+}
+
+void Content::showSavePresetDialog()
+{
+    juce::Component::SafePointer<Content> panel (this);
+    showSaveDialog (*this, processor.presetManager->getCurrentPresetName(),
+                    [panel] (int result, const juce::String& typedName)
+                    {
+                        if (auto* c = panel.getComponent())   // the editor may have closed meanwhile
+                            c->handleSaveResult (result, typedName);
+                    });
+}
+
+void Content::showAboutBox() { lui::showAboutBox (*this); }
+
+void Content::handleVoiceStepResult (int voice, int n)
+{
+    if (n <= 0 || n > 9)
+        return;
+    processor.setParameterValue (lira::ids::voice (voice, lira::ids::step), (float) (n - 1));
+    processor.setParameterValue (lira::ids::voice (voice, lira::ids::on), 1.0f);
+}
+
+void Content::handlePresetResult (const juce::Array<juce::File>& userFiles, int n)
+{
+    auto& presets = *processor.presetManager;
+    if (n >= 1 && n <= 999)
+    {
+        presets.applyFactoryPreset (n - 1);
+        processor.compareSlot = 0;
+    }
+    else if (n >= menu::firstUserPreset && n < menu::savePreset)
+    {
+        if (juce::isPositiveAndBelow (n - menu::firstUserPreset, userFiles.size()))
+        {
+            presets.loadUserPreset (userFiles[n - menu::firstUserPreset]);
+            processor.compareSlot = 0;
+        }
+    }
+    else if (n == menu::savePreset)
+        showSavePresetDialog();
+    else if (n == menu::openPresetsFolder)
+        menu::openInFileManager (lira::PresetManager::getPresetsFolder());
+}
+
+void Content::handleKeyResult (int mode, int n)
+{
+    using namespace lira;
+    if (n >= 1 && n <= 12)
+        processor.setParameterValue (mode == 2 ? ids::chRoot : ids::root, (float) (n - 1));
+    else if (n >= 100 && n <= 199)
+        processor.setParameterValue (mode == 2 ? ids::chType : ids::scale, (float) (n - 100));
+    else if (n == menu::startDetection)
+        startKeyDetection();
+}
+
+void Content::handleSettingsResult (int n)
+{
+    if (n == menu::settingsOpenFolder)
+        menu::openInFileManager (lira::PresetManager::getPresetsFolder());
+    else if (n == menu::settingsAbout)
+        showAboutBox();
+    else if (n == menu::settingsGpu)
+    {
+        lira::writeGpuSetting (! lira::isGpuEnabled());
+        if (auto* editor = findParentComponentOfClass<LiraEditor>())
+            editor->applyGpuSetting();
+    }
+    else if (n >= 101 && n <= 299)
+    {
+        if (onScaleChosen)
+            onScaleChosen ((float) (n - 100) / 100.0f);
+    }
+    else if (n >= 300 && n <= 499)
+        processor.setParameterValue (lira::ids::glide, (float) (n - 300));
+}
+
+void Content::handleSaveResult (int result, const juce::String& typedName)
+{
+    if (result != 1)
+        return;
+    auto& presets = *processor.presetManager;
+    presets.saveUserPreset (typedName);
+    if (presets.isSavedNoticeShowing (juce::Time::getMillisecondCounter()))
+        savedNoticeUntil = presets.getSavedNoticeUntil();
+}
+} // namespace lui

@@ -1,0 +1,119 @@
+#include "EditorTestSupport.h"
+#include "editor/LiraEditor.h"
+#include "engine/LiraProcessor.h"
+#include "model/ParameterIds.h"
+#include "model/PresetManager.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+
+namespace juce
+{
+bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+}
+
+namespace
+{
+void pump (int milliseconds)
+{
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) milliseconds;
+    while (juce::Time::getMillisecondCounter() < end)
+        if (! juce::dispatchNextMessageOnSystemQueue (true))
+            juce::Thread::sleep (2);
+}
+
+/** Feeds pointer events into the window's peer, as the windowing system would, at design-unit positions. */
+struct Pointer
+{
+    juce::ComponentPeer& peer;
+    float scale;
+
+    void send (juce::Point<float> design, juce::ModifierKeys mods)
+    {
+        peer.handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, design * scale, mods,
+                               juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
+                               juce::Time::currentTimeMillis());
+        pump (20);
+    }
+
+    void click (juce::Point<float> at)
+    {
+        send (at, {});
+        send (at, juce::ModifierKeys::leftButtonModifier);
+        send (at, {});
+        pump (450);   // past the double-click interval, so the next press is a fresh click
+    }
+
+    void drag (juce::Point<float> from, juce::Point<float> to)
+    {
+        send (from, {});
+        send (from, juce::ModifierKeys::leftButtonModifier);
+        send ((from + to) / 2.0f, juce::ModifierKeys::leftButtonModifier);
+        send (to, juce::ModifierKeys::leftButtonModifier);
+        send (to, {});
+    }
+};
+} // namespace
+
+TEST (EditorPointer, RealWindowFollowsDragsClicksArrowsAndCompare)
+{
+    if (std::getenv ("DISPLAY") == nullptr)
+        GTEST_SKIP() << "no X display (the suite runs under xvfb-run)";
+
+    lira::test::TemporaryHome home;
+    LiraProcessor processor;
+    std::unique_ptr<LiraEditor> editor (dynamic_cast<LiraEditor*> (processor.createEditor()));
+    ASSERT_NE (editor, nullptr);
+    editor->setTopLeftPosition (0, 0);
+    editor->addToDesktop (0);
+    editor->setVisible (true);
+    pump (1000);   // generous: the window must be mapped before the first event, even on a loaded machine
+    auto* peer = editor->getPeer();
+    ASSERT_NE (peer, nullptr);
+    Pointer pointer { *peer, editor->getScale() };
+
+    auto raw = [&] (const juce::String& id) { return processor.parameters.getRawParameterValue (id)->load(); };
+    auto& pan = *processor.parameters.getParameter (lira::ids::voice (0, lira::ids::pan));
+    const float panBefore = pan.getValue();
+
+    // Hovering: the control's id and the pointing hand; elsewhere nothing and the normal cursor.
+    auto& content = editor->getContent();
+    pointer.send ({ 1450.0f, 60.0f }, {});
+    EXPECT_EQ (content.getHoverId(), 922);
+    EXPECT_TRUE (content.getMouseCursor() == juce::MouseCursor (juce::MouseCursor::PointingHandCursor));
+    pointer.send ({ 440.0f, 530.0f }, {});
+    EXPECT_EQ (content.getHoverId(), -1);
+    EXPECT_TRUE (content.getMouseCursor() == juce::MouseCursor (juce::MouseCursor::NormalCursor));
+
+    // Drag voice I's pan knob 60 units down: 0.3 of its range.
+    pointer.drag ({ 905.0f, 360.0f }, { 905.0f, 420.0f });
+    EXPECT_NEAR (pan.getValue(), juce::jlimit (0.0f, 1.0f, panBefore - 0.3f), 0.01f);
+    pump (450);
+
+    pointer.click ({ 770.0f, 222.0f });                    // the chords tab
+    EXPECT_EQ (raw (lira::ids::mode), 2.0f);
+
+    auto& presets = *processor.presetManager;
+    const auto& factory = presets.getFactoryPresets();
+    presets.applyFactoryPreset (0);
+    pointer.click ({ 1120.0f, 65.0f });                    // next preset
+    EXPECT_EQ (presets.getCurrentPresetName(), factory[1].name);
+    pointer.click ({ 1080.0f, 65.0f });                    // previous
+    EXPECT_EQ (presets.getCurrentPresetName(), factory[0].name);
+
+    pointer.click ({ 1345.0f, 60.0f });                    // compare: A stored, B shown
+    EXPECT_EQ (processor.compareSlot, 1);
+    pointer.click ({ 1345.0f, 60.0f });
+    EXPECT_EQ (processor.compareSlot, 0);
+
+    // The settings menu's graphics item flips "gpu.txt" and the editor's context at once.
+    const bool attached = editor->isOpenGLAttached();
+    content.handleSettingsResult (4);
+    EXPECT_EQ (editor->isOpenGLAttached(), ! attached);
+    content.handleSettingsResult (4);
+    EXPECT_EQ (editor->isOpenGLAttached(), attached);
+
+    editor->removeFromDesktop();
+}
