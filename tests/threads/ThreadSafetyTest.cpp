@@ -5,6 +5,7 @@
 #include "support/Signals.h"
 
 #include "engine/LiraProcessor.h"
+#include "model/CompareSlots.h"
 
 #include <gtest/gtest.h>
 
@@ -82,13 +83,7 @@ TEST (Threads, ProcessingPresetsStateAndEditorMeetWithoutRaces)
             presets.stepPreset (i % 2 == 0 ? 1 : -1);
             processor.setParameterValue ("v0_lvl", (float) (i % 40) - 30.0f);
 
-            // Compare A/B as the panel does it: keep the current tree in one slot, bring back the other.
-            auto& keep = processor.compareSlot == 0 ? processor.compareSlotA : processor.compareSlotB;
-            auto& bring = processor.compareSlot == 0 ? processor.compareSlotB : processor.compareSlotA;
-            keep = processor.parameters.copyState();
-            if (bring.isValid())
-                processor.parameters.replaceState (bring.createCopy());
-            processor.compareSlot = 1 - processor.compareSlot;
+            lira::switchCompareSlot (processor.parameters, processor.compareSlotA, processor.compareSlotB, processor.compareSlot);
             presetRounds.fetch_add (1);
         }
     });
