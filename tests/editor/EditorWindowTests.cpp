@@ -2,6 +2,7 @@
 #include "editor/LiraEditor.h"
 #include "editor/UserSettings.h"
 #include "engine/LiraProcessor.h"
+#include "support/Artefacts.h"
 
 #include <gtest/gtest.h>
 
@@ -61,20 +62,7 @@ double meanBrightness (const juce::Image& image)
     return sum / ((image.getWidth() / 4) * (image.getHeight() / 4));
 }
 
-void saveArtefact (const juce::Image& image, const juce::String& name)
-{
-    const char* folderName = std::getenv ("LIRA_TEST_ARTEFACTS");
-    if (folderName == nullptr)
-        return;
-    const juce::File folder (folderName);
-    folder.createDirectory();
-    const auto file = folder.getChildFile (name);
-    file.deleteFile();
-    juce::FileOutputStream out (file);
-    juce::PNGImageFormat png;
-    if (out.openedOk())
-        png.writeImageToStream (image, out);
-}
+using lira::test::saveArtefact;
 } // namespace
 
 TEST (EditorWindow, ShowsThePanelWithAndWithoutOpenGL)

@@ -7,6 +7,7 @@
 #include "panel/PanelDrawing.h"
 #include "support/OfflineRunner.h"
 #include "support/Signals.h"
+#include "support/Artefacts.h"
 
 #include <gtest/gtest.h>
 
@@ -25,20 +26,7 @@ juce::Image render (lui::Content& content, float scale = 1.0f)
     return image;
 }
 
-void saveArtefact (const juce::Image& image, const juce::String& name)
-{
-    const char* folderName = std::getenv ("LIRA_TEST_ARTEFACTS");
-    if (folderName == nullptr)
-        return;
-    const juce::File folder (folderName);
-    folder.createDirectory();
-    const auto file = folder.getChildFile (name);
-    file.deleteFile();
-    juce::FileOutputStream out (file);
-    juce::PNGImageFormat png;
-    if (out.openedOk())
-        png.writeImageToStream (image, out);
-}
+using lira::test::saveArtefact;
 
 bool near (juce::Colour a, juce::Colour b, int tolerance)
 {

@@ -1,4 +1,4 @@
-#include "engine/SpectralPeaks.h"
+#include "engine/SpectrumPeaks.h"
 
 #include "engine/Rounding.h"
 
