@@ -3,7 +3,7 @@
 #include "engine/Biquad.h"
 #include "engine/KeyProfiles.h"
 #include "engine/KeyResult.h"
-#include "engine/SpectrumPeaks.h"
+#include "engine/FftPeaks.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "engine/SpectrumPeaks.h"
+#include "engine/FftPeaks.h"
 
 #include "engine/Rounding.h"
 
