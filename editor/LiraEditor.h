@@ -1,6 +1,7 @@
 #pragma once
 
 #include "panel/Content.h"
+#include "panel/Layout.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_opengl/juce_opengl.h>
@@ -14,9 +15,9 @@ class LiraProcessor;
 class LiraEditor : public juce::AudioProcessorEditor, private juce::Timer
 {
 public:
-    static constexpr int designWidth = 1600;
-    static constexpr int designHeight = 1000;
-    static constexpr double aspectRatio = 1.6;
+    static constexpr int designWidth = (int) lui::layout::designWidth;
+    static constexpr int designHeight = (int) lui::layout::designHeight;
+    static constexpr double aspectRatio = (double) designWidth / designHeight;
     static constexpr float minimumScale = 0.6f;
     static constexpr float maximumScale = 1.5f;
     static constexpr float defaultScale = 0.8f;
