@@ -23,6 +23,8 @@ namespace
     }
 
     int latencyFor (float maxPeriod) noexcept { return (int) std::ceil (2.0f * maxPeriod) + 64; }
+
+    thread_local LiraProcessor* newestProcessor = nullptr;
 } // namespace
 
 LiraProcessor::LiraProcessor()
@@ -40,9 +42,19 @@ LiraProcessor::LiraProcessor()
 
     // Hosts may read the latency before the first prepare.
     setLatencySamples (latencySamples);
+    newestProcessor = this;
 }
 
-LiraProcessor::~LiraProcessor() = default;
+LiraProcessor::~LiraProcessor()
+{
+    if (newestProcessor == this)
+        newestProcessor = nullptr;
+}
+
+LiraProcessor* LiraProcessor::newestOnThisThread() noexcept
+{
+    return newestProcessor;
+}
 
 juce::AudioProcessorParameter* LiraProcessor::getBypassParameter() const
 {
@@ -77,6 +89,19 @@ void LiraProcessor::prepareToPlay (double newSampleRate, int samplesPerBlock)
         setLatencySamples (latencySamples);
     publish (feed.latencyMs, (float) (latencySamples * 1000.0 / sampleRate));
 
+    keyDetector.prepare (sampleRate);
+    monoBuffer.assign ((size_t) std::max (64, samplesPerBlock) * 2, 0.0f);
+
+    startStreamAfresh();
+}
+
+void LiraProcessor::reset()
+{
+    startStreamAfresh();
+}
+
+void LiraProcessor::startStreamAfresh()
+{
     tracker.prepare (sampleRate, defaultPeriod);
     rings.clear();
     writePos = 0;
@@ -87,10 +112,6 @@ void LiraProcessor::prepareToPlay (double newSampleRate, int samplesPerBlock)
 
     traceTickSamples = std::max (64, (int) (sampleRate * 0.01));
     traceTickCounter = 0;
-
-    keyDetector.prepare (sampleRate);
-
-    monoBuffer.assign ((size_t) std::max (64, samplesPerBlock) * 2, 0.0f);
 }
 
 void LiraProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)

@@ -26,6 +26,9 @@ public:
     const juce::String getName() const override { return "LIRA"; }
     void prepareToPlay (double sampleRate, int samplesPerBlock) override;
     void releaseResources() override {}
+    /** Hosts call this when they stop and restart processing: everything sung before is
+        forgotten, as after prepareToPlay at the same rate. Allocates nothing. */
+    void reset() override;
     void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
     using AudioProcessor::processBlock;
 
@@ -55,6 +58,10 @@ public:
 
     int getLatencySamplesForRate() const noexcept { return latencySamples; }
 
+    /** The processor most recently constructed on the calling thread: lets plug-in format glue
+        reach the instance a framework wrapper has just created. */
+    static LiraProcessor* newestOnThisThread() noexcept;
+
     juce::AudioProcessorValueTreeState parameters;
     juce::ValueTree uiState;
     juce::ValueTree compareSlotA, compareSlotB;
@@ -72,6 +79,8 @@ public:
     const lira::KeyDetector& getKeyDetector() const noexcept { return keyDetector; }
 
 private:
+    /** Clears every state that depends on what was played before; prepare and reset share it. */
+    void startStreamAfresh();
     void processChunk (juce::AudioBuffer<float>& buffer, int start, int numSamples, float& inPeak, float& outPeakL, float& outPeakR) noexcept;
     void updateHarmony() noexcept;
     void writeTraceTick() noexcept;

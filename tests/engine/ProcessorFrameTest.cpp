@@ -123,6 +123,26 @@ TEST (ProcessorFrame, BypassGivesTheInputDelayedByExactlyTheLatency)
     }
 }
 
+TEST (ProcessorFrame, ResetForgetsEverythingPlayedBefore)
+{
+    // A host that stops and restarts processing must hear exactly what a freshly prepared
+    // processor gives: no old audio, and grains placed as from the first sample.
+    const auto earlier = test::sungTone (247.0, 48000.0, 30001, 0.5f, 30.0);
+    const auto later = test::sungTone (220.0, 48000.0, 48000, 0.4f, 30.0);
+    OfflineRunner restarted, fresh;
+    for (auto* runner : { &restarted, &fresh })
+        for (int v = 0; v < LiraProcessor::numVoices; ++v)
+            runner->set ("v" + juce::String (v) + "_hum", 0.0f); // the humaniser's dice are not history
+
+    restarted.run ({ earlier });
+    restarted.processor().reset();
+    const auto afterReset = restarted.run ({ later });
+    const auto fromFresh = fresh.run ({ later });
+    for (size_t ch = 0; ch < 2; ++ch)
+        for (size_t i = 0; i < later.size(); ++i)
+            ASSERT_EQ (afterReset[ch][i], fromFresh[ch][i]) << "channel " << ch << ", sample " << i;
+}
+
 TEST (ProcessorFrame, MonoInputFeedsBothOutputChannels)
 {
     OfflineRunner runner ({ 48000.0, 512, 1, 2 });

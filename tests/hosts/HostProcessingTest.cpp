@@ -104,5 +104,21 @@ TEST_P (HostProcessing, MidiNotesReachThePlugInInMidiMode)
     EXPECT_GT (rms (held.left, 24000), 0.02);
 }
 
+TEST_P (HostProcessing, NothingFromBeforeARestartComesOutAfterIt)
+{
+    // Hosts stop and restart a plug-in when a track is switched off and on or before a render; what
+    // was sung before must not play again afterwards. (This framework's LV2 host builds a new
+    // instance on prepare; LV2's deactivate/activate on one instance is checked inside Ardour.)
+    auto plugin = loadLira (GetParam());
+    ASSERT_NE (plugin, nullptr);
+    prepare (*plugin, 48000.0, 512);
+    render (*plugin, lira::test::sungTone (220.0, 48000.0, 24000), 512);
+    plugin->releaseResources();
+
+    prepare (*plugin, 48000.0, 512);
+    const auto out = render (*plugin, std::vector<float> (8192, 0.0f), 512);
+    EXPECT_LT (std::max (peak (out.left), peak (out.right)), 1.0e-6f);
+}
+
 INSTANTIATE_TEST_SUITE_P (Hosts, HostProcessing, ::testing::Values (Format::vst3, Format::lv2), formatTestName);
 } // namespace lira::hosttest

@@ -91,3 +91,14 @@ TEST_P (NoAllocation, ProcessBlockNeverAllocatesAfterPrepare)
 }
 
 INSTANTIATE_TEST_SUITE_P (Inputs, NoAllocation, ::testing::Values (1, 2));
+
+TEST (NoAllocationOnReset, ResetAllocatesNothing)
+{
+    // Some hosts restart processing from their audio thread.
+    OfflineRunner runner;
+    runner.runMono (sungTone (220.0, 48000.0, 24000));
+    CountAllocations guard;
+    runner.processor().reset();
+    EXPECT_EQ (guard.count(), 0);
+}
+
