@@ -14,7 +14,7 @@ LIRA_BUILD_PACKAGES=(
     libgtest-dev libbenchmark-dev
 )
 LIRA_TEST_PACKAGES=(xvfb xauth libgl1-mesa-dri
-    lilv-utils sordi lv2-dev jalv jackd2)
+    lilv-utils sordi lv2-dev jalv jackd2 ardour)
 
 lira_install_missing() {
     local missing=()
