@@ -6,12 +6,19 @@ bundle="$1"
 probe="$2"
 uri="https://qksonido.com/plugins/lira"
 work=$(mktemp -d)
-server="lira-test-$$"
+# One fixed name: JACK keeps a machine-wide table of eight server names and frees a dead server's
+# entry only when a server of the same name starts, so a fresh name per run would fill the table
+# after a few runs that ended badly ("Too many servers already active"). The test runs serially.
+server="lira-test"
 pids=()
 cleanup() {
     exec 3>&- 2>/dev/null
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
-    for pid in "${pids[@]}"; do
+    # Newest first, each given time to leave: jalv closes its JACK client before the server stops,
+    # so the server can clean up its shared memory.
+    local i pid
+    for (( i = ${#pids[@]} - 1; i >= 0; i-- )); do
+        pid="${pids[i]}"
+        kill "$pid" 2>/dev/null
         for _ in $(seq 1 25); do kill -0 "$pid" 2>/dev/null || break; sleep 0.2; done
         kill -9 "$pid" 2>/dev/null
     done
