@@ -12,7 +12,7 @@ namespace lui
 class PanelValues
 {
 public:
-    explicit PanelValues (const juce::AudioProcessorValueTreeState& tree) : tree (tree) {}
+    explicit PanelValues (const juce::AudioProcessorValueTreeState& parameterTree) : tree (parameterTree) {}
 
     float raw (const juce::String& id) const { return lira::readParameter (tree, id); }
 
