@@ -26,8 +26,9 @@ public:
     const juce::String getName() const override { return "LIRA"; }
     void prepareToPlay (double sampleRate, int samplesPerBlock) override;
     void releaseResources() override {}
-    /** Hosts call this when they stop and restart processing: everything sung before is
-        forgotten, as after prepareToPlay at the same rate. Allocates nothing. */
+    /** Hosts call this when they stop and restart processing: the sound path forgets everything
+        sung before, as after prepareToPlay at the same rate. A key detection the user started
+        keeps what it has heard. Allocates nothing. */
     void reset() override;
     void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
     using AudioProcessor::processBlock;
