@@ -13,8 +13,8 @@
 
 #include <juce_audio_processors/format_types/LV2_SDK/lv2/lv2/core/lv2.h>
 
-#include <map>
-#include <mutex>
+#include <array>
+#include <atomic>
 
 extern "C" const LV2_Descriptor* juce_lv2_descriptor (uint32_t index);
 
@@ -22,39 +22,59 @@ namespace
 {
 const LV2_Descriptor* framework() { return juce_lv2_descriptor (0); }
 
-// instantiate, activate and cleanup belong to the host's instantiation class, never run
-// concurrently with run() on the same instance; the lock only guards the table across instances.
-std::mutex instancesLock;
-std::map<LV2_Handle, LiraProcessor*> instances;
+// Which processor belongs to which instance. Hosts may call activate() from their audio thread
+// (Ardour does when it flushes plug-ins for an export), so lookups take no lock: a fixed table of
+// slots claimed and freed atomically. The calls for one instance never overlap (LV2 puts
+// instantiate, activate and cleanup in one threading class), only those of different instances.
+struct Slot
+{
+    std::atomic<LV2_Handle> handle { nullptr };
+    std::atomic<LiraProcessor*> processor { nullptr };
+};
+std::array<Slot, 256> slots; // an instance beyond this many still works, it just is not reset
+
+Slot* slotOf (LV2_Handle handle)
+{
+    for (auto& slot : slots)
+        if (slot.handle.load() == handle)
+            return &slot;
+    return nullptr;
+}
 
 LV2_Handle instantiate (const LV2_Descriptor*, double sampleRate, const char* bundlePath, const LV2_Feature* const* features)
 {
     const auto* before = LiraProcessor::newestOnThisThread();
     const auto handle = framework()->instantiate (framework(), sampleRate, bundlePath, features);
     auto* created = LiraProcessor::newestOnThisThread();
-    if (handle != nullptr && created != nullptr && created != before)
+    if (handle == nullptr || created == nullptr || created == before)
+        return handle;
+
+    for (auto& slot : slots)
     {
-        const std::lock_guard<std::mutex> lock (instancesLock);
-        instances[handle] = created;
+        LV2_Handle free = nullptr;
+        if (slot.handle.compare_exchange_strong (free, handle))
+        {
+            slot.processor.store (created);
+            break;
+        }
     }
     return handle;
 }
 
 void activate (LV2_Handle handle)
 {
-    {
-        const std::lock_guard<std::mutex> lock (instancesLock);
-        if (const auto found = instances.find (handle); found != instances.end())
-            found->second->reset();
-    }
+    if (auto* slot = slotOf (handle))
+        if (auto* processor = slot->processor.load())
+            processor->reset();
     framework()->activate (handle);
 }
 
 void cleanup (LV2_Handle handle)
 {
+    if (auto* slot = slotOf (handle))
     {
-        const std::lock_guard<std::mutex> lock (instancesLock);
-        instances.erase (handle);
+        slot->processor.store (nullptr);
+        slot->handle.store (nullptr);
     }
     framework()->cleanup (handle);
 }

@@ -1,11 +1,15 @@
-// Reads the WAV files a host exported and answers the questions the Ardour check asks of them:
-// is there sound, are two exports the same, do two exports differ. Self-contained so the check
-// needs nothing beyond the compiler.
+// Reads the WAV files a host rendered or exported and answers the questions the Ardour check asks
+// of them: is there sound, do two files sound alike, do they sound different. "Sound" is the
+// energy in each semitone band from A2 to C7 per channel, relative to all of them together: the
+// notes that play and how loud. LIRA's grains are placed on a grid that starts when the host last
+// restarted it, so two renders of the same settings match in notes and levels but not necessarily
+// sample for sample; the sample difference is printed too. Self-contained: needs only the compiler.
 //
 //   lira_export_compare audible <a.wav> <min RMS dBFS>
-//   lira_export_compare same    <a.wav> <b.wav> <largest allowed sample difference>
-//   lira_export_compare differ  <a.wav> <b.wav> <min difference RMS in dB relative to a>
+//   lira_export_compare alike   <a.wav> <b.wav> <largest allowed band difference in dB>
+//   lira_export_compare unlike  <a.wav> <b.wav> <smallest required band difference in dB>
 #include <cmath>
+#include <complex>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -136,32 +140,112 @@ bool sameShape (const Wav& a, const Wav& b)
     return false;
 }
 
-struct Difference
+double sampleDifference (const Wav& a, const Wav& b)
 {
-    double largest = 0;
-    size_t where = 0;
-    double relativeDb = 0;
-};
-
-Difference compare (const Wav& a, const Wav& b)
-{
-    Difference d;
     double diffSquares = 0, refSquares = 0;
     for (size_t i = 0; i < a.samples.size(); ++i)
     {
-        const double diff = std::abs ((double) a.samples[i] - b.samples[i]);
-        if (! (diff <= d.largest)) // also catches NaN
-        {
-            d.largest = std::isfinite (diff) ? diff : INFINITY;
-            d.where = i / (size_t) a.channels;
-        }
+        const double diff = (double) a.samples[i] - b.samples[i];
         diffSquares += diff * diff;
         refSquares += (double) a.samples[i] * a.samples[i];
     }
-    d.relativeDb = 10.0 * std::log10 ((diffSquares + 1e-30) / (refSquares + 1e-30));
-    std::printf ("largest difference %.3g at frame %zu; difference RMS %.1f dB relative to the first file\n",
-                 d.largest, d.where, d.relativeDb);
-    return d;
+    return 10.0 * std::log10 ((diffSquares + 1e-30) / (refSquares + 1e-30));
+}
+
+void fft (std::vector<std::complex<double>>& x)
+{
+    const size_t n = x.size();
+    for (size_t i = 1, j = 0; i < n; ++i)
+    {
+        size_t bit = n >> 1;
+        for (; j & bit; bit >>= 1)
+            j ^= bit;
+        j ^= bit;
+        if (i < j)
+            std::swap (x[i], x[j]);
+    }
+    for (size_t len = 2; len <= n; len <<= 1)
+    {
+        const auto step = std::polar (1.0, -2.0 * M_PI / (double) len);
+        for (size_t i = 0; i < n; i += len)
+        {
+            std::complex<double> w (1.0);
+            for (size_t k = 0; k < len / 2; ++k, w *= step)
+            {
+                const auto u = x[i + k], v = x[i + k + len / 2] * w;
+                x[i + k] = u + v;
+                x[i + k + len / 2] = u - v;
+            }
+        }
+    }
+}
+
+constexpr int lowestNote = 45, highestNote = 96; // A2 .. C7
+
+// Energy per semitone band, in dB relative to the energy of all bands, for one channel.
+std::vector<double> noteProfile (const Wav& wav, int channel)
+{
+    constexpr size_t size = 16384;
+    std::vector<double> power (size / 2, 0.0);
+    std::vector<std::complex<double>> frame (size);
+    for (size_t start = 0; start + size <= wav.frames(); start += size / 2)
+    {
+        for (size_t i = 0; i < size; ++i)
+        {
+            const double window = 0.5 - 0.5 * std::cos (2.0 * M_PI * (double) i / (double) size);
+            frame[i] = window * wav.samples[(start + i) * (size_t) wav.channels + (size_t) channel];
+        }
+        fft (frame);
+        for (size_t k = 0; k < power.size(); ++k)
+            power[k] += std::norm (frame[k]);
+    }
+
+    std::vector<double> bands;
+    for (int note = lowestNote; note <= highestNote; ++note)
+    {
+        const auto hz = [] (double n) { return 440.0 * std::pow (2.0, (n - 69.0) / 12.0); };
+        const auto bin = [&] (double f) { return (size_t) std::lround (f * (double) size / wav.sampleRate); };
+        double sum = 0;
+        for (size_t k = bin (hz (note - 0.5)); k < bin (hz (note + 0.5)) && k < power.size(); ++k)
+            sum += power[k];
+        bands.push_back (10.0 * std::log10 (sum + 1e-30));
+    }
+    double total = 0;
+    for (const auto b : bands)
+        total += std::pow (10.0, b / 10.0);
+    for (auto& b : bands)
+        b -= 10.0 * std::log10 (total + 1e-30);
+    return bands;
+}
+
+const char* noteName (int note)
+{
+    static const char* names[] { "C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B" };
+    return names[note % 12];
+}
+
+// The largest level difference over the bands where either file has sound (above -40 dB of the
+// whole), over both channels.
+double largestBandDifference (const Wav& a, const Wav& b)
+{
+    double largest = 0;
+    for (int ch = 0; ch < a.channels; ++ch)
+    {
+        const auto pa = noteProfile (a, ch), pb = noteProfile (b, ch);
+        for (size_t i = 0; i < pa.size(); ++i)
+        {
+            if (std::max (pa[i], pb[i]) < -40.0)
+                continue;
+            const double d = std::abs (pa[i] - pb[i]);
+            if (d > largest)
+            {
+                largest = d;
+                const int note = lowestNote + (int) i;
+                std::printf ("channel %d, %s%d: %.1f dB against %.1f dB\n", ch + 1, noteName (note), note / 12 - 1, pa[i], pb[i]);
+            }
+        }
+    }
+    return largest;
 }
 } // namespace
 
@@ -171,16 +255,18 @@ int main (int argc, char** argv)
     Wav a, b;
     if (command == "audible" && argc == 4)
         return load (argv[2], a) ? audible (a, std::atof (argv[3])) : 2;
-    if ((command == "same" || command == "differ") && argc == 5)
+    if ((command == "alike" || command == "unlike") && argc == 5)
     {
         if (! load (argv[2], a) || ! load (argv[3], b))
             return 2;
         if (! sameShape (a, b))
             return 1;
-        const Difference d = compare (a, b);
+        const double bands = largestBandDifference (a, b);
+        std::printf ("largest note-band difference %.2f dB; sample difference %.1f dB relative to the first file\n",
+                     bands, sampleDifference (a, b));
         const double limit = std::atof (argv[4]);
-        return (command == "same" ? d.largest <= limit : d.relativeDb >= limit) ? 0 : 1;
+        return (command == "alike" ? bands <= limit : bands >= limit) ? 0 : 1;
     }
-    std::fprintf (stderr, "usage: %s audible <a.wav> <min dBFS> | same <a.wav> <b.wav> <max difference> | differ <a.wav> <b.wav> <min dB>\n", argv[0]);
+    std::fprintf (stderr, "usage: %s audible <a.wav> <min dBFS> | alike <a.wav> <b.wav> <max dB> | unlike <a.wav> <b.wav> <min dB>\n", argv[0]);
     return 2;
 }

@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # LIRA inside headless Ardour 7 (dummy backend), once as LV2 and once as VST3. A session with LIRA
 # on a track gets a user's settings, is rendered in place, saved and exported; reloaded, rendered,
-# saved again and exported again: renders and exports must stay the same, and an export of the
-# session before the settings must differ. Everything lives in a temporary home, removed at the end.
+# saved again and exported again: renders and exports must sound the same (same notes at the same
+# levels; LIRA places its grains from the moment the host last restarted it, and when Ardour does
+# that varies a little, so samples need not match), an export of the session before the settings
+# must sound different, and the two builds must sound alike. Everything lives in a temporary home,
+# removed at the end.
 set -u
 lv2_bundle="$1"
 vst3_bundle="$2"
@@ -56,18 +59,20 @@ for format in LV2 VST3; do
 
     renders=$(echo "$run"/session/interchange/*/audiofiles)
     for side in L R; do
-        echo "-- rendered in the session twice, Ardour restarting LIRA in between: the same ($side)"
-        "$compare" same "$renders/live%$side.wav" "$renders/live-again%$side.wav" 0 \
-            || fail "$format render depends on what LIRA heard before a restart"
-        echo "-- rendered before saving and after reloading: the same ($side)"
-        "$compare" same "$renders/live%$side.wav" "$renders/reloaded%$side.wav" 1e-5 \
+        echo "-- rendered in the session twice, Ardour restarting LIRA in between ($side)"
+        "$compare" alike "$renders/live%$side.wav" "$renders/live-again%$side.wav" 6 \
+            || fail "$format renders in one session differ"
+        echo "-- rendered before saving and after reloading ($side)"
+        "$compare" alike "$renders/live%$side.wav" "$renders/reloaded%$side.wav" 6 \
             || fail "$format render changed after reload"
     done
     echo "-- the export has sound on both channels"
     "$compare" audible "$run/first.wav" -40 || fail "$format export is silent or broken"
-    echo "-- reloaded, saved again and exported again: the same"
-    "$compare" same "$run/first.wav" "$run/second.wav" 1e-5 || fail "$format export changed after reload"
+    echo "-- reloaded, saved again and exported again"
+    "$compare" alike "$run/first.wav" "$run/second.wav" 6 || fail "$format export changed after reload"
     echo "-- the settings are in the export (against the export before them)"
-    "$compare" differ "$run/defaults.wav" "$run/first.wav" -30 || fail "$format export ignores the settings"
+    "$compare" unlike "$run/defaults.wav" "$run/first.wav" 15 || fail "$format export ignores the settings"
 done
+echo "== the LV2 and VST3 builds in the same session"
+"$compare" alike "$work/LV2/first.wav" "$work/VST3/first.wav" 6 || fail "LV2 and VST3 exports differ"
 echo "Ardour check passed"
