@@ -74,6 +74,22 @@ double rms (const std::vector<float>& signal, int from, int to)
     return to > from ? std::sqrt (sum / (to - from)) : 0.0;
 }
 
+double harmonicLevelDb (const std::vector<float>& signal, int from, int to, double hz, int h, double sampleRate)
+{
+    // A whole number of periods, so other harmonics project to zero.
+    const double period = sampleRate / hz;
+    const int length = (int) (std::floor ((to - from) / period) * period);
+    double re = 0.0, im = 0.0;
+    for (int n = 0; n < length; ++n)
+    {
+        const double phase = 6.283185307179586 * h * hz * n / sampleRate;
+        re += signal[(size_t) (from + n)] * std::cos (phase);
+        im += signal[(size_t) (from + n)] * std::sin (phase);
+    }
+    const double amplitude = 2.0 * std::sqrt (re * re + im * im) / std::max (1, length);
+    return 20.0 * std::log10 (std::max (amplitude, 1e-12));
+}
+
 std::vector<float> noise (int numSamples, float amplitude, unsigned seed)
 {
     std::vector<float> out ((size_t) numSamples);

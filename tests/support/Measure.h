@@ -20,6 +20,10 @@ LagMatch bestLag (const std::vector<float>& output, const std::vector<float>& in
 
 double rms (const std::vector<float>& signal, int from, int to);
 
+/** Level in dB (re amplitude 1) of harmonic h of a steady tone at hz over [from, to), by projection
+    on h * hz over a whole number of periods. */
+double harmonicLevelDb (const std::vector<float>& signal, int from, int to, double hz, int h, double sampleRate);
+
 /** Deterministic white noise in [-amplitude, amplitude]. */
 std::vector<float> noise (int numSamples, float amplitude = 0.5f, unsigned seed = 12345u);
 } // namespace lira::test
