@@ -11,7 +11,7 @@ LIRA_BUILD_PACKAGES=(
     libflac-dev libvorbis-dev libogg-dev libpng-dev libjpeg-dev zlib1g-dev
     libfreetype-dev libfontconfig1-dev
     libx11-dev libxrandr-dev libxinerama-dev libxcursor-dev libxext-dev libgl-dev
-    libgtest-dev libbenchmark-dev libsoundtouch-dev
+    libgtest-dev libbenchmark-dev libsoundtouch-dev libaubio-dev
 )
 LIRA_TEST_PACKAGES=(xvfb xauth libgl1-mesa-dri
     lilv-utils sordi lv2-dev jalv jackd2 ardour)

@@ -1,0 +1,105 @@
+#include "Materials.h"
+
+#include "support/SungMelodies.h"
+
+#include <cmath>
+
+namespace lira::quality
+{
+namespace
+{
+    constexpr double noteSeconds = 1.6;
+    constexpr double steadySeconds = 2.0;
+    constexpr double leadSeconds = 0.1;
+
+    /** Every take gets its own vibrato: rate 5.2 to 5.9 Hz, depth 25 to 45 cents. */
+    test::VoiceStyle styleFor (unsigned seed)
+    {
+        test::VoiceStyle style;
+        style.seed = seed;
+        style.vibratoHz = 5.2 + 0.7 * ((seed * 37u) % 11u) / 10.0;
+        style.vibratoCents = 25.0 + 20.0 * ((seed * 53u) % 7u) / 6.0;
+        return style;
+    }
+
+    std::string nameOf (const char* prefix, double hz) { return prefix + std::to_string ((int) std::lround (hz)); }
+} // namespace
+
+const char* familyKey (Family family)
+{
+    switch (family)
+    {
+        case Family::uVowels: return "u";
+        case Family::aVowels: return "a";
+        case Family::otherVowels: return "other";
+        case Family::pureTones: return "tones";
+        case Family::melodies: return "melody";
+    }
+    return "?";
+}
+
+const char* familyTitle (Family family)
+{
+    switch (family)
+    {
+        case Family::uVowels: return "\"u\" vowels";
+        case Family::aVowels: return "\"a\" vowels";
+        case Family::otherVowels: return "o, e, i vowels";
+        case Family::pureTones: return "pure tones";
+        case Family::melodies: return "melodies";
+    }
+    return "?";
+}
+
+const std::vector<double>& vowelPitches()
+{
+    static const std::vector<double> pitches { 100.0, 150.0, 220.0, 330.0, 450.0, 600.0 };
+    return pitches;
+}
+
+std::vector<Material> allMaterials (double sampleRate)
+{
+    using test::Vowel;
+    std::vector<Material> materials;
+    unsigned seed = 1;
+    const auto addVowel = [&] (Vowel vowel, double hz, Family family)
+    {
+        const test::SungNote note { hz, vowel, noteSeconds, 0.0, leadSeconds };
+        materials.push_back ({ nameOf (test::vowelName (vowel), hz), family, test::sing ({ note }, sampleRate, styleFor (seed++)) });
+    };
+
+    for (double hz : vowelPitches())
+        addVowel (Vowel::u, hz, Family::uVowels);
+    for (double hz : vowelPitches())
+        addVowel (Vowel::a, hz, Family::aVowels);
+
+    const std::pair<Vowel, double> others[] { { Vowel::o, 130.0 }, { Vowel::o, 330.0 }, { Vowel::e, 200.0 },
+                                              { Vowel::e, 450.0 }, { Vowel::i, 170.0 }, { Vowel::i, 520.0 } };
+    for (const auto& [vowel, hz] : others)
+        addVowel (vowel, hz, Family::otherVowels);
+
+    for (double hz : { 110.0, 220.0, 440.0 })
+        materials.push_back ({ nameOf ("tone", hz), Family::pureTones, test::pureTone (hz, noteSeconds, sampleRate) });
+
+    materials.push_back ({ "melody-low", Family::melodies, test::sing (test::lowPhrase(), sampleRate, styleFor (seed++)) });
+    materials.push_back ({ "melody-high", Family::melodies, test::sing (test::highPhrase(), sampleRate, styleFor (seed++)) });
+    return materials;
+}
+
+test::SungTake steadyVowel (test::Vowel vowel, double hz, double sampleRate)
+{
+    return test::sing ({ { hz, vowel, steadySeconds, 0.0, leadSeconds } }, sampleRate, test::steadyVoice());
+}
+
+test::SungTake steadySine (double hz, double sampleRate)
+{
+    return test::pureTone (hz, steadySeconds, sampleRate);
+}
+
+std::pair<int, int> steadyMiddle (const test::SungTake& take, double sampleRate)
+{
+    const auto& note = take.notes.front();
+    return { note.start + (int) (0.6 * sampleRate), note.end - (int) (0.3 * sampleRate) };
+}
+} // namespace lira::quality
+

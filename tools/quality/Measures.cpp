@@ -1,0 +1,93 @@
+#include "Measures.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace lira::quality
+{
+namespace
+{
+    constexpr double freshNoteSettle = 0.2;
+    constexpr double glideSettle = 0.1;
+    constexpr double beforeEnd = 0.1;
+    constexpr double offCents = 50.0;
+} // namespace
+
+std::vector<Stretch> steadyStretches (const test::SungTake& take, double sampleRate)
+{
+    std::vector<Stretch> stretches;
+    const auto samples = [sampleRate] (double seconds) { return (int) std::lround (seconds * sampleRate); };
+    for (const auto& note : take.notes)
+    {
+        const bool glided = note.glideEnd > note.start;
+        const int from = glided ? note.glideEnd + samples (glideSettle) : note.start + samples (freshNoteSettle);
+        const int to = note.end - samples (beforeEnd);
+        if (to > from)
+            stretches.push_back ({ from, to });
+    }
+    return stretches;
+}
+
+double rmsOver (const std::vector<float>& output, const std::vector<Stretch>& stretches, int latency)
+{
+    double sum = 0.0;
+    long count = 0;
+    for (const auto& s : stretches)
+        for (int n = s.from + latency; n < s.to + latency && n < (int) output.size(); ++n)
+        {
+            sum += (double) output[(size_t) n] * output[(size_t) n];
+            ++count;
+        }
+    return count > 0 ? std::sqrt (sum / (double) count) : 0.0;
+}
+
+PitchScore scorePitch (const FramePitch& tracker, const std::vector<PitchFrame>& frames, const test::SungTake& take,
+                       const std::vector<Stretch>& stretches, int latency, double ratio, double sampleRate)
+{
+    PitchScore score;
+    for (const auto& frame : frames)
+    {
+        // Where the frame's samples came from in the input, judged with the period of the note there.
+        const int roughCentre = frame.bufferStart + tracker.bufferSize() / 2 - latency;
+        if (roughCentre < 0 || roughCentre >= (int) take.pitchHz.size() || take.pitchHz[(size_t) roughCentre] <= 0.0f)
+            continue;
+        const double period = sampleRate / (take.pitchHz[(size_t) roughCentre] * ratio);
+        const auto [first, pastLast] = tracker.samplesUsed (frame, period);
+        const int from = first - latency, to = pastLast - latency;
+
+        const bool inside = std::any_of (stretches.begin(), stretches.end(),
+                                         [from, to] (const Stretch& s) { return from >= s.from && to <= s.to; });
+        if (! inside)
+            continue;
+
+        const double target = take.pitchHz[(size_t) ((from + to) / 2)] * ratio;
+        ++score.frames;
+        if (frame.hz <= 0.0 || std::abs (1200.0 * std::log2 (frame.hz / target)) > offCents)
+            ++score.off;
+    }
+    return score;
+}
+
+double envelopeDepthDb (const std::vector<float>& signal, int from, int to, int windowSamples)
+{
+    to = std::min (to, (int) signal.size());
+    if (to - from < windowSamples)
+        return 0.0;
+
+    double sum = 0.0;
+    for (int n = from; n < from + windowSamples; ++n)
+        sum += (double) signal[(size_t) n] * signal[(size_t) n];
+
+    double lowest = sum, highest = sum;
+    for (int n = from + windowSamples; n < to; ++n)
+    {
+        sum += (double) signal[(size_t) n] * signal[(size_t) n];
+        sum -= (double) signal[(size_t) (n - windowSamples)] * signal[(size_t) (n - windowSamples)];
+        sum = std::max (0.0, sum);
+        lowest = std::min (lowest, sum);
+        highest = std::max (highest, sum);
+    }
+    // Power ratio to dB; a window of pure silence reads as a very deep dip rather than infinity.
+    return std::min (maxEnvelopeDepthDb, 10.0 * std::log10 (std::max (highest, 1e-30) / std::max (lowest, 1e-30)));
+}
+} // namespace lira::quality

@@ -1,0 +1,59 @@
+#include "Materials.h"
+#include "QualityOptions.h"
+#include "QualityReport.h"
+#include "QualityRun.h"
+
+#include <juce_events/juce_events.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+
+using namespace lira::quality;
+
+namespace
+{
+bool wanted (const Material& material, const std::vector<std::string>& filters)
+{
+    return filters.empty()
+           || std::any_of (filters.begin(), filters.end(), [&material] (const std::string& f)
+                           { return f == material.name || f == familyKey (material.family); });
+}
+} // namespace
+
+int main (int argc, char** argv)
+{
+    const auto options = parseOptions (std::vector<std::string> (argv + 1, argv + argc));
+    if (options.help || ! options.error.empty())
+    {
+        if (! options.error.empty())
+            std::fprintf (stderr, "lira_quality: %s\n", options.error.c_str());
+        std::fputs (usageText(), options.help ? stdout : stderr);
+        return options.help ? 0 : 2;
+    }
+
+    juce::ScopedJuceInitialiser_GUI framework; // the parameter tree needs a message manager
+    const double sampleRate = 48000.0;
+    const auto started = std::chrono::steady_clock::now();
+
+    std::vector<Material> materials;
+    for (auto& m : allMaterials (sampleRate))
+        if (wanted (m, options.materials))
+            materials.push_back (std::move (m));
+    if (materials.empty())
+    {
+        std::fprintf (stderr, "lira_quality: no material matches --materials\n");
+        return 2;
+    }
+
+    printHarmonicBalance (sampleRate);
+    const auto results = measureQuality (std::move (materials), options.intervals, options.threads);
+    printQualityTable (results);
+    printTargetSummary (results);
+    if (options.detail)
+        printMaterialDetail (results);
+
+    const double seconds = std::chrono::duration<double> (std::chrono::steady_clock::now() - started).count();
+    std::printf ("(%.0f s)\n", seconds);
+    return 0;
+}

@@ -1,0 +1,97 @@
+#include "QualityOptions.h"
+
+#include <sstream>
+
+namespace lira::quality
+{
+namespace
+{
+    std::vector<std::string> splitOnCommas (const std::string& text)
+    {
+        std::vector<std::string> parts;
+        std::stringstream stream (text);
+        std::string part;
+        while (std::getline (stream, part, ','))
+            if (! part.empty())
+                parts.push_back (part);
+        return parts;
+    }
+
+    bool parseInteger (const std::string& text, int& value)
+    {
+        try
+        {
+            size_t used = 0;
+            value = std::stoi (text, &used);
+            return used == text.size();
+        }
+        catch (const std::exception&)
+        {
+            return false;
+        }
+    }
+} // namespace
+
+const std::vector<int>& standardIntervals()
+{
+    static const std::vector<int> intervals { -24, -12, -9, -8, -7, -5, -4, -3, 0, 3, 4, 5, 7, 8, 9, 12, 24 };
+    return intervals;
+}
+
+const char* usageText()
+{
+    return "usage: lira_quality [--intervals LIST] [--materials LIST] [--threads N] [--detail]\n"
+           "  --intervals -12,7,12   semitone intervals to measure (default: all of the harmony step table's)\n"
+           "  --materials u,tone220  families (u, a, other, tones, melody) or material names (u100, a450, o330,\n"
+           "                         e200, i520, tone110, melody-low, ...); default: all\n"
+           "  --threads N            worker threads (default: one per core)\n"
+           "  --detail               also print level and off-pitch frames for every material\n";
+}
+
+QualityOptions parseOptions (const std::vector<std::string>& arguments)
+{
+    QualityOptions options;
+    options.intervals = standardIntervals();
+
+    for (size_t i = 0; i < arguments.size(); ++i)
+    {
+        const auto& arg = arguments[i];
+        const bool hasValue = i + 1 < arguments.size();
+
+        if (arg == "--help" || arg == "-h")
+            options.help = true;
+        else if (arg == "--detail")
+            options.detail = true;
+        else if (arg == "--intervals" && hasValue)
+        {
+            options.intervals.clear();
+            for (const auto& part : splitOnCommas (arguments[++i]))
+            {
+                int semitones = 0;
+                if (! parseInteger (part, semitones) || semitones < -36 || semitones > 36)
+                {
+                    options.error = "--intervals takes whole semitones from -36 to 36, not '" + part + "'";
+                    return options;
+                }
+                options.intervals.push_back (semitones);
+            }
+        }
+        else if (arg == "--materials" && hasValue)
+            options.materials = splitOnCommas (arguments[++i]);
+        else if (arg == "--threads" && hasValue)
+        {
+            if (! parseInteger (arguments[++i], options.threads) || options.threads < 1 || options.threads > 64)
+            {
+                options.error = "--threads takes a number from 1 to 64";
+                return options;
+            }
+        }
+        else
+        {
+            options.error = "unknown or incomplete option '" + arg + "'";
+            return options;
+        }
+    }
+    return options;
+}
+} // namespace lira::quality
