@@ -108,8 +108,9 @@ void printHarmonicBalance (double sampleRate)
 void printQualityTable (const QualityResults& r)
 {
     std::printf ("Harmony voice quality: one voice in MIDI mode, 48 kHz, block 512, latency %d samples\n", r.latency);
-    std::printf ("level: dB against the unison voice on the same material (mean, worst); %%off: voiced frames more than\n"
-                 "50 cents from the target or without pitch (aubio yin); AM: max - min of the 5-ms RMS envelope, dB\n\n");
+    std::printf ("level: dB against the unison voice on the same material (mean, worst); %%off: frames inside the notes more\n"
+                 "than 50 cents from the target or without pitch (aubio yin); AM: max - min of the 5-ms RMS envelope of a\n"
+                 "steady note shifted by LIRA, dB, beside an ideal note sung at the target pitch (a sine for the sine)\n\n");
 
     std::printf ("%-8s", "");
     for (int f = 0; f < numFamilies; ++f)
