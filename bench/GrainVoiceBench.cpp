@@ -18,14 +18,17 @@ void grainVoice (benchmark::State& state)
     for (double p = 1.0; marks.count < lira::MarkRing::size; p += period)
         marks.append ({ (int64_t) std::llround (p), (float) period, true });
 
+    // No partials measured: the voice shifts the whole tone grain by grain.
+    const lira::FundamentalSplit noPartials;
     lira::GrainVoice voice;
+    voice.prepare (rate);
     voice.shift = (float) state.range (0);
     int64_t now = 20000;
     for (auto _ : state)
     {
         float sum = 0.0f;
         for (int i = 0; i < blockSize; ++i)
-            sum += voice.render (++now, 1344, 640.0f, tone.data(), lira::SignalRings::mask, marks);
+            sum += voice.render ({ ++now, 1344, 640.0f, tone.data(), tone.data(), lira::SignalRings::mask, marks, noPartials, 0.01f });
         benchmark::DoNotOptimize (sum);
         if (now > 150000)
             now = 20000;

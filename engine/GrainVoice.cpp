@@ -35,15 +35,15 @@ namespace
     }
 } // namespace
 
-const PitchMark& findSourceMark (const MarkRing& marks, double target) noexcept
+int64_t findSourceMark (const MarkRing& marks, double target) noexcept
 {
     int64_t newer = marks.count - 1;
     int64_t older = std::max<int64_t> (0, marks.count - searchableMarks);
 
     if (target >= (double) marks[newer].position)
-        return marks[newer];
+        return newer;
     if ((double) marks[older].position >= target)
-        return marks[older];
+        return older;
 
     // Invariant: marks[older] <= target < marks[newer].
     while (newer - older > 1)
@@ -57,7 +57,22 @@ const PitchMark& findSourceMark (const MarkRing& marks, double target) noexcept
 
     const double toOlder = target - (double) marks[older].position;
     const double toNewer = (double) marks[newer].position - target;
-    return toNewer < toOlder ? marks[newer] : marks[older];
+    return toNewer < toOlder ? newer : older;
+}
+
+GrainShape grainShape (const PitchMark& mark, float ratio, float spacing) noexcept
+{
+    if (! mark.voiced)
+        return { mark.period, 1.0f };
+    if (ratio > 1.0f)
+        return { std::min (mark.period, spacing), 1.0f };
+    return { mark.period, std::min (1.0f / std::sqrt (ratio), 1.45f) };
+}
+
+void GrainVoice::prepare (double sampleRate) noexcept
+{
+    level.prepare (sampleRate);
+    reset();
 }
 
 void GrainVoice::reset() noexcept
@@ -65,6 +80,9 @@ void GrainVoice::reset() noexcept
     shift = 0.0f;
     soundingCount = waitingCount = 0;
     nextSynthTime = 0.0;
+    markFor = -1.0;
+    fundamental.reset();
+    level.reset();
 }
 
 void GrainVoice::addWaiting (const Grain& g) noexcept
@@ -75,9 +93,10 @@ void GrainVoice::addWaiting (const Grain& g) noexcept
     waiting[(size_t) i] = g;
 }
 
-void GrainVoice::schedule (double now, int latency, float maxPeriod, const MarkRing& marks) noexcept
+void GrainVoice::schedule (double now, const VoiceSource& source) noexcept
 {
-    for (int n = 0; n < maxSchedulePerCall && now >= nextSynthTime - maxPeriod; ++n)
+    const MarkRing& marks = source.marks;
+    for (int n = 0; n < maxSchedulePerCall && now >= nextSynthTime - source.maxPeriod; ++n)
     {
         if (marks.count == 0)
         {
@@ -85,42 +104,58 @@ void GrainVoice::schedule (double now, int latency, float maxPeriod, const MarkR
             continue;
         }
 
-        const PitchMark& mark = findSourceMark (marks, nextSynthTime - latency);
+        // Newer marks never lie nearer the target, so the mark found for a grain time stands.
+        if (markFor != nextSynthTime)
+        {
+            markIndex = findSourceMark (marks, nextSynthTime - source.latency);
+            markFor = nextSynthTime;
+        }
+        const PitchMark& mark = marks[markIndex];
         // Unvoiced marks keep their own spacing, so noise and consonants keep their pitch.
         const float ratio = mark.voiced ? std::exp2 (shift / 12.0f) : 1.0f;
+        // Written so that a non-finite spacing also falls back to the minimum.
+        const float wanted = mark.period / ratio;
+        const float spacing = wanted >= minSpacing ? wanted : minSpacing;
+        const auto shape = grainShape (mark, ratio, spacing);
+
+        // A grain is laid only when it is about to sound, so at most a couple ever wait and close
+        // spacings never crowd the pool; it also takes the latest glide of the shift.
+        if (nextSynthTime - shape.halfWidth > now + 1.0)
+            break;
 
         if (activeGrains() < maxGrains)
         {
             Grain g;
             g.sourceCentre = (double) mark.position;
             g.centre = nextSynthTime;
-            g.halfWidth = mark.period;
-            g.inverseHalfWidth = 1.0f / mark.period;
+            g.halfWidth = shape.halfWidth;
+            g.inverseHalfWidth = 1.0f / shape.halfWidth;
             g.rate = mark.voiced ? formantRatio : 1.0f;
-            g.gain = mark.voiced ? std::clamp (1.0f / std::sqrt (ratio), 0.6f, 1.45f) : 1.0f;
+            g.gain = shape.gain;
             g.start = g.centre - g.halfWidth;
+            g.ring = mark.voiced ? source.residual : source.input;
             addWaiting (g);
         }
 
-        // Written so that a non-finite spacing also falls back to the minimum.
-        const float spacing = mark.period / ratio;
-        nextSynthTime += spacing >= minSpacing ? spacing : minSpacing;
+        fundamental.addSegment (nextSynthTime, spacing, mark.voiced ? source.partials[markIndex] : Partial {});
+        nextSynthTime += spacing;
     }
 }
 
-float GrainVoice::render (int64_t now, int latency, float maxPeriod, const float* inputRing, int ringMask,
-                          const MarkRing& marks) noexcept
+float GrainVoice::render (const VoiceSource& source) noexcept
 {
-    const double time = (double) now;
+    const double time = (double) source.now;
 
-    if (nextSynthTime < time - 2.0 * maxPeriod)
+    if (nextSynthTime < time - 2.0 * source.maxPeriod)
     {
         nextSynthTime = time;
         soundingCount = waitingCount = 0;
+        markFor = -1.0;
+        fundamental.reset();
     }
 
-    if (time >= nextSynthTime - maxPeriod)
-        schedule (time, latency, maxPeriod, marks);
+    if (time >= nextSynthTime - source.maxPeriod)
+        schedule (time, source);
 
     // A grain sounds once now - centre > -halfWidth, i.e. now > start.
     while (waitingCount > 0 && time > waiting[0].start)
@@ -131,6 +166,8 @@ float GrainVoice::render (int64_t now, int latency, float maxPeriod, const float
             waiting[(size_t) i] = waiting[(size_t) i + 1];
     }
 
+    const int ringMask = source.ringMask;
+    const float tone = fundamental.next (time);
     float sum = 0.0f;
     for (int i = 0; i < soundingCount;)
     {
@@ -145,12 +182,13 @@ float GrainVoice::render (int64_t now, int latency, float maxPeriod, const float
 
         const double p = g.sourceCentre + g.rate * d;
         const int64_t whole = floorToInt (p);
-        const float a = inputRing[whole & ringMask];
-        const float b = inputRing[(whole + 1) & ringMask];
+        const float a = g.ring[whole & ringMask];
+        const float b = g.ring[(whole + 1) & ringMask];
         const float s = a + (b - a) * (float) (p - (double) whole);
         sum += s * window ((float) d * g.inverseHalfWidth) * g.gain;
         ++i;
     }
-    return sum;
+    fundamental.listen (sum);
+    return level.process (sum + tone, source.sourcePower);
 }
 } // namespace lira

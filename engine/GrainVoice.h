@@ -1,14 +1,19 @@
 #pragma once
 
+#include "engine/FundamentalOscillator.h"
+#include "engine/LevelMatch.h"
 #include "engine/PitchMark.h"
+#include "engine/VoiceSource.h"
 
 #include <array>
 #include <cstdint>
 
 namespace lira
 {
-/** Pitch-synchronous overlap-add resynthesis of the singer: two-period grains cut around
-    the pitch marks and laid down again at the shifted spacing. */
+/** One harmony voice: pitch-synchronous overlap-add of the singer without its fundamental (grains
+    cut around the pitch marks and laid down again at the shifted spacing, so the formants stay
+    put), plus the fundamental sung by an oscillator at the shifted pitch, held at the singer's
+    loudness. */
 class GrainVoice
 {
 public:
@@ -19,10 +24,12 @@ public:
     float shift = 0.0f;        // semitones
     float formantRatio = 1.0f; // source read rate inside voiced grains
 
+    void prepare (double sampleRate) noexcept;
     void reset() noexcept;
 
-    /** One output sample for time now (the newest input index), latency samples behind the analysis. */
-    float render (int64_t now, int latency, float maxPeriod, const float* inputRing, int ringMask, const MarkRing& marks) noexcept;
+    /** One output sample for time source.now (the newest input index), source.latency samples
+        behind the analysis. */
+    float render (const VoiceSource& source) noexcept;
 
     struct Grain
     {
@@ -30,7 +37,8 @@ public:
         double centre = 0.0;       // output time of its peak
         float halfWidth = 1.0f, rate = 1.0f, gain = 1.0f;
         float inverseHalfWidth = 1.0f;
-        double start = 0.0; // centre - halfWidth: the first output time it sounds after
+        double start = 0.0;             // centre - halfWidth: the first output time it sounds after
+        const float* ring = nullptr;    // what it is cut from: the residual when voiced, else the input
     };
 
     /** Grains scheduled and not finished, sounding or still waiting to start. */
@@ -40,8 +48,11 @@ public:
         return index < soundingCount ? sounding[(size_t) index] : waiting[(size_t) (index - soundingCount)];
     }
 
+    /** The gain that holds the voice at the singer's loudness. */
+    float levelGain() const noexcept { return level.currentGain(); }
+
 private:
-    void schedule (double now, int latency, float maxPeriod, const MarkRing& marks) noexcept;
+    void schedule (double now, const VoiceSource& source) noexcept;
     void addWaiting (const Grain& g) noexcept;
 
     // Grains are scheduled up to a period ahead; keeping those not yet started apart, ordered by
@@ -49,10 +60,25 @@ private:
     std::array<Grain, maxGrains> sounding {}, waiting {};
     int soundingCount = 0, waitingCount = 0;
     double nextSynthTime = 0.0;
+    double markFor = -1.0; // the grain time markIndex was found for
+    int64_t markIndex = 0;
+
+    FundamentalOscillator fundamental;
+    LevelMatch level;
 };
 
-/** The mark a grain centred at source time target is cut around: the nearer of the two marks
-    around it among the newest 1023 (the earlier one on a tie), clamped to the newest and oldest.
-    The ring must hold at least one mark. */
-const PitchMark& findSourceMark (const MarkRing& marks, double target) noexcept;
+/** The index of the mark a grain centred at source time target is cut around: the nearer of the
+    two marks around it among the newest 1023 (the earlier one on a tie), clamped to the newest and
+    oldest. The ring must hold at least one mark. */
+int64_t findSourceMark (const MarkRing& marks, double target) noexcept;
+
+/** How wide a grain is and how loud, for a mark, a pitch ratio and the spacing it is laid at.
+    Voiced grains raising the pitch are two spacings wide, so consecutive windows always add up
+    to one and the residual keeps its envelope smooth; otherwise grains span two source periods,
+    lowering the pitch with a gain that makes up for the thinner overlap. */
+struct GrainShape
+{
+    float halfWidth, gain;
+};
+GrainShape grainShape (const PitchMark& mark, float ratio, float spacing) noexcept;
 } // namespace lira

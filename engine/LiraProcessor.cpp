@@ -103,6 +103,9 @@ void LiraProcessor::reset()
 void LiraProcessor::startStreamAfresh()
 {
     tracker.prepare (sampleRate, defaultPeriod);
+    fundamentalSplit.reset();
+    sourcePower = 0.0f;
+    sourcePowerCoefficient = LevelMatch::powerCoefficient (sampleRate);
     rings.clear();
     writePos = 0;
 
@@ -189,12 +192,17 @@ void LiraProcessor::processChunk (juce::AudioBuffer<float>& buffer, int start, i
         }
 
         tracker.placeMark (writePos, rings.smooth.data(), SignalRings::mask);
-
-        float wetL = 0.0f, wetR = 0.0f;
-        mix.renderVoices ({ writePos, latencySamples, maxPeriod, rings.input.data(), SignalRings::mask, tracker.getMarks() },
-                          harmonyState.voiceShift, wetL, wetR);
+        fundamentalSplit.process (writePos, rings.input.data(), rings.residual.data(), SignalRings::mask, tracker.getMarks());
 
         const int delayed = SignalRings::index (writePos - latencySamples);
+        const float source = rings.input[(size_t) delayed];
+        sourcePower += (source * source - sourcePower) * sourcePowerCoefficient;
+
+        float wetL = 0.0f, wetR = 0.0f;
+        mix.renderVoices ({ writePos, latencySamples, maxPeriod, rings.input.data(), rings.residual.data(), SignalRings::mask,
+                            tracker.getMarks(), fundamentalSplit, sourcePower },
+                          harmonyState.voiceShift, wetL, wetR);
+
         float outL = 0.0f, outR = 0.0f;
         mix.mixOutput (wetL, wetR, rings.dryL[(size_t) delayed], rings.dryR[(size_t) delayed], outL, outR);
 

@@ -2,6 +2,7 @@
 
 #include "engine/AnalysisFeed.h"
 #include "engine/BlockParameters.h"
+#include "engine/FundamentalSplit.h"
 #include "engine/HeldNotes.h"
 #include "engine/KeyDetector.h"
 #include "engine/PitchTracker.h"
@@ -102,6 +103,8 @@ private:
     std::vector<float> monoBuffer;
     lira::SignalRings rings;
     lira::PitchTracker tracker;
+    lira::FundamentalSplit fundamentalSplit;
+    float sourcePower = 0.0f, sourcePowerCoefficient = 0.0f;
     lira::harmony::HarmonyState harmonyState;
     lira::VoiceMix mix;
     lira::KeyDetector keyDetector { feed.keyResult };

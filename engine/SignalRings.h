@@ -13,6 +13,7 @@ struct SignalRings
 
     std::vector<float> input = std::vector<float> (size, 0.0f);
     std::vector<float> smooth = std::vector<float> (size, 0.0f);
+    std::vector<float> residual = std::vector<float> (size, 0.0f); // input without its fundamental partial
     std::vector<float> dryL = std::vector<float> (size, 0.0f);
     std::vector<float> dryR = std::vector<float> (size, 0.0f);
 
@@ -20,7 +21,7 @@ struct SignalRings
 
     void clear()
     {
-        for (auto* ring : { &input, &smooth, &dryL, &dryR })
+        for (auto* ring : { &input, &smooth, &residual, &dryL, &dryR })
             std::fill (ring->begin(), ring->end(), 0.0f);
     }
 };

@@ -24,7 +24,7 @@ void VoiceMix::prepare (double newSampleRate, const BlockParameters& params)
 
     for (auto& v : voices)
     {
-        v.renderer.reset();
+        v.renderer.prepare (sampleRate);
         v.delay.prepare (voiceDelaySize);
         v.gain.setTime (sampleRate, 30.0);
         v.gain.reset (0.0f);
@@ -33,8 +33,8 @@ void VoiceMix::prepare (double newSampleRate, const BlockParameters& params)
         v.level = 0.0f;
     }
 
-    doubleVoiceA.reset();
-    doubleVoiceB.reset();
+    doubleVoiceA.prepare (sampleRate);
+    doubleVoiceB.prepare (sampleRate);
     doubleDelayA.prepare (doubleDelaySize);
     doubleDelayB.prepare (doubleDelaySize);
 
@@ -133,7 +133,7 @@ void VoiceMix::renderVoices (const VoiceSource& source, const std::array<float, 
             continue;
         }
 
-        v.delay.write (v.renderer.render (source.now, source.latency, source.maxPeriod, source.inputRing, source.ringMask, source.marks));
+        v.delay.write (v.renderer.render (source));
         const float y = v.delay.read (v.delaySamples + 1.0f + v.humTime) * v.gain.current;
         v.level = std::max (v.level * 0.9995f, std::abs (y));
         wetL += y * v.panL;
@@ -145,9 +145,9 @@ void VoiceMix::renderVoices (const VoiceSource& source, const std::array<float, 
 
     doubleVoiceA.shift = 0.07f + 0.03f * voices[0].humPitch;
     doubleVoiceB.shift = -0.08f - 0.03f * voices[1].humPitch;
-    doubleDelayA.write (doubleVoiceA.render (source.now, source.latency, source.maxPeriod, source.inputRing, source.ringMask, source.marks));
+    doubleDelayA.write (doubleVoiceA.render (source));
     const float a = doubleDelayA.read ((float) (sampleRate * 0.014)) * doubling.current;
-    doubleDelayB.write (doubleVoiceB.render (source.now, source.latency, source.maxPeriod, source.inputRing, source.ringMask, source.marks));
+    doubleDelayB.write (doubleVoiceB.render (source));
     const float b = doubleDelayB.read ((float) (sampleRate * 0.023)) * doubling.current;
     wetL += 0.95f * a + 0.2f * b;
     wetR += 0.95f * b + 0.2f * a;

@@ -5,23 +5,13 @@
 #include "engine/DelayLine.h"
 #include "engine/GrainVoice.h"
 #include "engine/Smoother.h"
+#include "engine/VoiceSource.h"
 
 #include <array>
 #include <cstdint>
 
 namespace lira
 {
-/** Where the voices read from: the input ring and the pitch marks, at time now. */
-struct VoiceSource
-{
-    int64_t now;
-    int latency;
-    float maxPeriod;
-    const float* inputRing;
-    int ringMask;
-    const MarkRing& marks;
-};
-
 /** Renders the four harmony voices and the doubling pair, colours and places them,
     and mixes the harmony bus with the latency-aligned dry voice. */
 class VoiceMix

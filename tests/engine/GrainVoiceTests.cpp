@@ -18,12 +18,11 @@ constexpr double sungHz = 220.0;
 constexpr double sungPeriod = rate / sungHz;
 constexpr int length = 30000;
 
-std::vector<float> renderAll (GrainVoice& voice, const SyntheticSinger& singer, int from = 1)
+std::vector<float> renderAll (GrainVoice& voice, SyntheticSinger& singer, int from = 1)
 {
     std::vector<float> out ((size_t) singer.length(), 0.0f);
     for (int t = from; t < singer.length(); ++t)
-        out[(size_t) t] = voice.render (t, SyntheticSinger::latency, SyntheticSinger::maxPeriod, singer.ring.data(),
-                                        SignalRings::mask, singer.marks);
+        out[(size_t) t] = voice.render (singer.at (t));
     return out;
 }
 
@@ -34,37 +33,55 @@ double cents (double hz, double reference) { return 1200.0 * std::log2 (hz / ref
 
 namespace
 {
-/** The shifter written straight from its definition: a cosine per grain and sample, no running state. */
+/** The shifter written straight from its definition: a cosine per grain and sample, no running
+    state but the grains. The fundamental and the level match are the voice's own parts. */
 struct ReferenceVoice
 {
     struct Grain
     {
         double sourceCentre, centre;
         float halfWidth, rate, gain;
+        const float* ring;
     };
 
     float shift = 0.0f, formantRatio = 1.0f;
     std::vector<Grain> grains;
     double next = 0.0;
+    FundamentalOscillator fundamental;
+    LevelMatch level;
 
-    float render (int64_t now, const SyntheticSinger& singer)
+    ReferenceVoice() { level.prepare (rate); }
+
+    float render (const VoiceSource& source)
     {
-        const double time = (double) now;
+        const double time = (double) source.now;
         if (next < time - 2.0 * SyntheticSinger::maxPeriod)
         {
             next = time;
             grains.clear();
+            fundamental.reset();
         }
         for (int n = 0; n < 8 && time >= next - SyntheticSinger::maxPeriod; ++n)
         {
-            const auto& mark = findSourceMark (singer.marks, next - SyntheticSinger::latency);
+            const int64_t index = findSourceMark (source.marks, next - SyntheticSinger::latency);
+            const auto& mark = source.marks[index];
             const float ratio = mark.voiced ? std::pow (2.0f, shift / 12.0f) : 1.0f;
+            const float spacing = std::max (mark.period / ratio, 16.0f);
+            // Raising grains are two spacings wide at unit gain; the others two periods, louder when lowering.
+            const bool raising = mark.voiced && ratio > 1.0f;
+            const float halfWidth = raising ? std::min (mark.period, spacing) : mark.period;
+            const float gain = ! mark.voiced || raising ? 1.0f : std::min (1.0f / std::sqrt (ratio), 1.45f);
+            // Laid only when about to sound.
+            if (next - halfWidth > time + 1.0)
+                break;
             if (grains.size() < 16)
-                grains.push_back ({ (double) mark.position, next, mark.period, mark.voiced ? formantRatio : 1.0f,
-                                    mark.voiced ? std::clamp (1.0f / std::sqrt (ratio), 0.6f, 1.45f) : 1.0f });
-            next += std::max (mark.period / ratio, 16.0f);
+                grains.push_back ({ (double) mark.position, next, halfWidth, mark.voiced ? formantRatio : 1.0f, gain,
+                                    mark.voiced ? source.residual : source.input });
+            fundamental.addSegment (next, spacing, mark.voiced ? source.partials[index] : Partial {});
+            next += spacing;
         }
 
+        const float tone = fundamental.next (time);
         float sum = 0.0f;
         for (size_t i = 0; i < grains.size();)
         {
@@ -80,14 +97,15 @@ struct ReferenceVoice
             {
                 const double p = g.sourceCentre + g.rate * d;
                 const auto whole = (int64_t) std::floor (p);
-                const float a = singer.ring[(size_t) (whole & SignalRings::mask)];
-                const float b = singer.ring[(size_t) ((whole + 1) & SignalRings::mask)];
+                const float a = g.ring[(size_t) (whole & SignalRings::mask)];
+                const float b = g.ring[(size_t) ((whole + 1) & SignalRings::mask)];
                 const float s = a + (b - a) * (float) (p - (double) whole);
                 sum += s * (0.5f + 0.5f * std::cos (3.14159265f * (float) d / g.halfWidth)) * g.gain;
             }
             ++i;
         }
-        return sum;
+        fundamental.listen (sum);
+        return level.process (sum + tone, source.sourcePower);
     }
 };
 } // namespace
@@ -99,6 +117,7 @@ TEST_P (GrainVoiceReference, RunningWindowMatchesTheDirectFormula)
     // Vibrato keeps the marks and the grains moving; the gaps make idle spells short and long.
     SyntheticSinger singer (sungTone (sungHz, rate, length, 0.4f, 40.0), sungPeriod, true);
     GrainVoice voice;
+    voice.prepare (rate);
     ReferenceVoice reference;
     voice.shift = reference.shift = GetParam().first;
     voice.formantRatio = reference.formantRatio = GetParam().second;
@@ -109,9 +128,8 @@ TEST_P (GrainVoiceReference, RunningWindowMatchesTheDirectFormula)
         const bool idle = (t > 9000 && t < 9300) || (t > 16000 && t < 19000);
         if (idle)
             continue;
-        const float y = voice.render (t, SyntheticSinger::latency, SyntheticSinger::maxPeriod, singer.ring.data(),
-                                      SignalRings::mask, singer.marks);
-        worst = std::max (worst, std::abs (y - reference.render (t, singer)));
+        const auto source = singer.at (t);
+        worst = std::max (worst, std::abs (voice.render (source) - reference.render (source)));
     }
     EXPECT_LT (worst, 2e-6f);
 }
@@ -135,6 +153,7 @@ TEST_P (GrainVoicePitch, OutputPitchFollowsShiftNotTimbre)
     const auto c = GetParam();
     SyntheticSinger singer (sungTone (sungHz, rate, length), sungPeriod, true);
     GrainVoice voice;
+    voice.prepare (rate);
     voice.shift = c.shift;
     voice.formantRatio = c.formantRatio;
 
@@ -154,6 +173,7 @@ TEST (GrainVoice, ShiftZeroReproducesTheInputDelayedByTheLatencyAtUnityLevel)
     const auto input = sungTone (sungHz, rate, length);
     SyntheticSinger singer (input, sungPeriod, true);
     GrainVoice voice;
+    voice.prepare (rate);
     const auto out = renderAll (voice, singer);
 
     const int half = (int) (sungPeriod / 2);
@@ -172,6 +192,7 @@ TEST_P (GrainVoiceUnvoiced, UnvoicedInputKeepsItsPitchWhateverTheShift)
     const auto input = sine (330.0, rate, length);
     SyntheticSinger singer (input, 240.0, false);
     GrainVoice voice;
+    voice.prepare (rate);
     voice.shift = GetParam();
     voice.formantRatio = 1.5f;
 
@@ -186,37 +207,42 @@ struct GainCase
 {
     float shift;
     bool voiced;
-    float formantRatio, expectedGain, expectedRate;
+    float formantRatio, expectedGain, expectedRate, expectedWidthInPeriods;
 };
 
 std::ostream& operator<< (std::ostream& os, const GainCase& c) { return os << "shift" << c.shift << (c.voiced ? "_voiced" : "_unvoiced"); }
 
 class GrainVoiceGain : public ::testing::TestWithParam<GainCase> {};
 
-TEST_P (GrainVoiceGain, GrainGainAndReadRate)
+TEST_P (GrainVoiceGain, GrainShapeGainAndReadRate)
 {
     const auto c = GetParam();
     SyntheticSinger singer (sine (sungHz, rate, 4000), sungPeriod, c.voiced);
     GrainVoice voice;
+    voice.prepare (rate);
     voice.shift = c.shift;
     voice.formantRatio = c.formantRatio;
-    voice.render (2000, SyntheticSinger::latency, SyntheticSinger::maxPeriod, singer.ring.data(), SignalRings::mask, singer.marks);
+    voice.render (singer.at (2000));
 
     ASSERT_GT (voice.activeGrains(), 0);
     for (int i = 0; i < voice.activeGrains(); ++i)
     {
         EXPECT_NEAR (voice.grain (i).gain, c.expectedGain, 1e-6f);
         EXPECT_EQ (voice.grain (i).rate, c.expectedRate);
+        EXPECT_NEAR (voice.grain (i).halfWidth / sungPeriod, c.expectedWidthInPeriods, 1e-5);
     }
 }
 
+// Raising grains span two output spacings at unit gain, so their windows add up to one; the
+// 16-sample minimum spacing also bounds their width. Lowering grains span two source periods.
 INSTANTIATE_TEST_SUITE_P (Ratios, GrainVoiceGain,
-                          ::testing::Values (GainCase { 0.0f, true, 1.0f, 1.0f, 1.0f },
-                                             GainCase { 12.0f, true, 1.2f, 0.70710678f, 1.2f },
-                                             GainCase { -12.0f, true, 1.0f, 1.41421356f, 1.0f },
-                                             GainCase { 36.0f, true, 1.0f, 0.6f, 1.0f },   // 1/sqrt(8) clamps up
-                                             GainCase { -24.0f, true, 1.0f, 1.45f, 1.0f }, // sqrt(4) clamps down
-                                             GainCase { 12.0f, false, 1.2f, 1.0f, 1.0f }));
+                          ::testing::Values (GainCase { 0.0f, true, 1.0f, 1.0f, 1.0f, 1.0f },
+                                             GainCase { 12.0f, true, 1.2f, 1.0f, 1.2f, 0.5f },
+                                             GainCase { 36.0f, true, 1.0f, 1.0f, 1.0f, 0.125f },
+                                             GainCase { 72.0f, true, 1.0f, 1.0f, 1.0f, 16.0 / sungPeriod },
+                                             GainCase { -12.0f, true, 1.0f, 1.41421356f, 1.0f, 1.0f },
+                                             GainCase { -24.0f, true, 1.0f, 1.45f, 1.0f, 1.0f }, // sqrt(4) clamps down
+                                             GainCase { 12.0f, false, 1.2f, 1.0f, 1.0f, 1.0f }));
 
 struct PauseCase
 {
@@ -233,8 +259,8 @@ TEST_P (GrainVoicePause, LongSilenceRestartsWithNoStaleGrains)
     const auto c = GetParam();
     SyntheticSinger singer (sungTone (sungHz, rate, length), sungPeriod, true);
     GrainVoice voice;
-    auto render = [&] (int t)
-    { return voice.render (t, SyntheticSinger::latency, SyntheticSinger::maxPeriod, singer.ring.data(), SignalRings::mask, singer.marks); };
+    voice.prepare (rate);
+    auto render = [&] (int t) { return voice.render (singer.at (t)); };
 
     for (int t = 1; t <= 5000; ++t)
         render (t);
@@ -259,6 +285,7 @@ TEST_P (GrainVoiceHugeRatio, GrainCountAndSpacingStayBounded)
 {
     SyntheticSinger singer (sungTone (sungHz, rate, 12000), sungPeriod, true);
     GrainVoice voice;
+    voice.prepare (rate);
     voice.shift = GetParam();
 
     int mostGrains = 0;
@@ -266,8 +293,7 @@ TEST_P (GrainVoiceHugeRatio, GrainCountAndSpacingStayBounded)
     bool finite = true;
     for (int t = 1; t < singer.length(); ++t)
     {
-        const float y = voice.render (t, SyntheticSinger::latency, SyntheticSinger::maxPeriod, singer.ring.data(),
-                                      SignalRings::mask, singer.marks);
+        const float y = voice.render (singer.at (t));
         finite = finite && std::isfinite (y);
         mostGrains = std::max (mostGrains, voice.activeGrains());
         for (int i = 0; i < voice.activeGrains(); ++i)
@@ -275,7 +301,7 @@ TEST_P (GrainVoiceHugeRatio, GrainCountAndSpacingStayBounded)
                 closest = std::min (closest, std::abs (voice.grain (i).centre - voice.grain (j).centre));
     }
     EXPECT_TRUE (finite);
-    EXPECT_EQ (mostGrains, GrainVoice::maxGrains);
+    EXPECT_LE (mostGrains, GrainVoice::maxGrains);
     EXPECT_GE (closest, (double) GrainVoice::minSpacing - 1e-9);
 }
 
@@ -285,11 +311,13 @@ TEST (GrainVoice, EmptyMarkRingGivesSilenceAndNoGrains)
 {
     std::vector<float> ring ((size_t) SignalRings::size, 0.5f);
     MarkRing marks;
+    FundamentalSplit split;
     GrainVoice voice;
+    voice.prepare (rate);
     voice.shift = 5.0f;
     for (int t = 1; t < 5000; ++t)
     {
-        ASSERT_EQ (voice.render (t, 1344, 640.0f, ring.data(), SignalRings::mask, marks), 0.0f);
+        ASSERT_EQ (voice.render ({ t, 1344, 640.0f, ring.data(), ring.data(), SignalRings::mask, marks, split, 0.25f }), 0.0f);
         ASSERT_EQ (voice.activeGrains(), 0);
     }
 }
@@ -311,7 +339,7 @@ TEST_P (SourceMarkLookup, NearestOfTheNewest1023MarksEarlierOnTies)
     MarkRing marks;
     for (int n = 0; n < c.markCount; ++n)
         marks.append ({ 100 * (int64_t) (n + 1), 100.0f, true }); // positions 100, 200, 300, ...
-    EXPECT_EQ (findSourceMark (marks, c.target).position, c.expectedPosition);
+    EXPECT_EQ (marks[findSourceMark (marks, c.target)].position, c.expectedPosition);
 }
 
 INSTANTIATE_TEST_SUITE_P (Targets, SourceMarkLookup,

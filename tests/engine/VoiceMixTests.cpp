@@ -60,9 +60,7 @@ struct MixRig
             for (int t = start; t < end; ++t)
             {
                 float l = 0.0f, r = 0.0f;
-                mix.renderVoices ({ t, SyntheticSinger::latency, SyntheticSinger::maxPeriod, singer.ring.data(), SignalRings::mask,
-                                    singer.marks },
-                                  shift, l, r);
+                mix.renderVoices (singer.at (t), shift, l, r);
                 wetL[(size_t) t] = l;
                 wetR[(size_t) t] = r;
                 if (perSample)

@@ -1,5 +1,6 @@
 #include "Materials.h"
 
+#include "support/Signals.h"
 #include "support/SungMelodies.h"
 
 #include <cmath>
@@ -51,9 +52,13 @@ const char* familyTitle (Family family)
     return "?";
 }
 
+// Notes on the tempered grid: the harmony follows the singer's deviation from the nearest
+// semitone and re-anchors past 0.62 semitone, so a note sung between two semitones with a wide
+// vibrato would make the voice jump a semitone by design, which is not what is measured here.
 const std::vector<double>& vowelPitches()
 {
-    static const std::vector<double> pitches { 100.0, 150.0, 220.0, 330.0, 450.0, 600.0 };
+    static const std::vector<double> pitches { test::noteToHz (43), test::noteToHz (50), test::noteToHz (57),
+                                               test::noteToHz (64), test::noteToHz (69), test::noteToHz (74) };
     return pitches;
 }
 
@@ -73,8 +78,9 @@ std::vector<Material> allMaterials (double sampleRate)
     for (double hz : vowelPitches())
         addVowel (Vowel::a, hz, Family::aVowels);
 
-    const std::pair<Vowel, double> others[] { { Vowel::o, 130.0 }, { Vowel::o, 330.0 }, { Vowel::e, 200.0 },
-                                              { Vowel::e, 450.0 }, { Vowel::i, 170.0 }, { Vowel::i, 520.0 } };
+    const std::pair<Vowel, double> others[] { { Vowel::o, test::noteToHz (48) }, { Vowel::o, test::noteToHz (64) },
+                                              { Vowel::e, test::noteToHz (55) }, { Vowel::e, test::noteToHz (70) },
+                                              { Vowel::i, test::noteToHz (53) }, { Vowel::i, test::noteToHz (72) } };
     for (const auto& [vowel, hz] : others)
         addVowel (vowel, hz, Family::otherVowels);
 

@@ -1,0 +1,115 @@
+#include "engine/FundamentalOscillator.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace lira
+{
+namespace
+{
+    constexpr double pi = 3.141592653589793;
+    constexpr double twoPi = 2.0 * pi;
+
+    // At most this much phase is made up per segment, so a partial that jumps (a new note) bends
+    // the tone's frequency by a few percent for a few periods rather than by half for one.
+    constexpr double maxCorrection = 0.5;
+
+    // The grains' own fundamental, relative to the partial's amplitude, from which the tone starts
+    // to lean towards it, and at which it follows it fully.
+    constexpr double leanFrom = 0.15, leanFully = 0.5;
+    constexpr double heardSmoothing = 0.3;
+
+    double wrap (double x) noexcept { return x - twoPi * std::floor ((x + pi) / twoPi); }
+} // namespace
+
+void FundamentalOscillator::reset() noexcept
+{
+    head = count = 0;
+    re = turnRe = guideRe = guideTurnRe = 1.0f;
+    im = turnIm = guideIm = guideTurnIm = 0.0f;
+    amplitude = amplitudeTarget = amplitudeStep = 0.0f;
+    rampLeft = 0;
+    heardRe = heardIm = 0.0f;
+    heardSamples = 0;
+    heardAverageRe = heardAverageIm = 0.0;
+    lean = 0.0;
+}
+
+void FundamentalOscillator::addSegment (double centre, float spacing, const Partial& partial) noexcept
+{
+    // Only absurd shifts (grains a few samples apart) can fill the queue; the tone then keeps its last turn.
+    if (count == capacity)
+        return;
+    pending[(size_t) ((head + count) % capacity)] = { centre, spacing, partial };
+    ++count;
+}
+
+void FundamentalOscillator::begin (const Segment& segment) noexcept
+{
+    // What the grains sounded at this tone's frequency over the last segment, against the
+    // partial's phase and relative to its amplitude, smoothed over a few segments. The lean moves
+    // towards its phase in proportion to how much the grains put there.
+    if (heardSamples > 0 && amplitude > 0.0f)
+    {
+        const double scale = 2.0 / (heardSamples * (double) amplitude);
+        heardAverageRe += (heardRe * scale - heardAverageRe) * heardSmoothing;
+        heardAverageIm += (heardIm * scale - heardAverageIm) * heardSmoothing;
+        const double heard = std::hypot (heardAverageRe, heardAverageIm);
+        const double weight = std::clamp ((heard - leanFrom) / (leanFully - leanFrom), 0.0, 1.0);
+        const double wanted = weight * std::atan2 (heardAverageIm, heardAverageRe);
+        lean = wrap (lean + 0.5 * wrap (wanted - lean));
+    }
+    heardRe = heardIm = 0.0f;
+    heardSamples = 0;
+
+    // Where the tone stands now, and how far it is from the phase this grain asks for: that
+    // difference is made up over the segment. From silence it starts on that phase.
+    const bool sounding = amplitude > 0.0f;
+    const double wanted = (double) segment.partial.phase + lean;
+    const double phase = sounding ? std::atan2 ((double) im, (double) re) : wanted;
+    const double error = sounding ? std::clamp (wrap (wanted - phase), -maxCorrection, maxCorrection) : 0.0;
+
+    const double spacing = std::max (1.0, (double) segment.spacing);
+    const double step = (twoPi + error) / spacing;
+    re = (float) std::cos (phase);
+    im = (float) std::sin (phase);
+    turnRe = (float) std::cos (step);
+    turnIm = (float) std::sin (step);
+    guideRe = (float) std::cos ((double) segment.partial.phase);
+    guideIm = (float) std::sin ((double) segment.partial.phase);
+    guideTurnRe = (float) std::cos (twoPi / spacing);
+    guideTurnIm = (float) std::sin (twoPi / spacing);
+
+    rampLeft = (int) std::ceil (spacing);
+    amplitudeTarget = segment.partial.amplitude;
+    amplitudeStep = (amplitudeTarget - amplitude) / (float) rampLeft;
+}
+
+float FundamentalOscillator::next (double time) noexcept
+{
+    while (count > 0 && time >= pending[(size_t) head].centre)
+    {
+        begin (pending[(size_t) head]);
+        head = (head + 1) % capacity;
+        --count;
+    }
+
+    ++heardSamples;
+    const float value = amplitude * re;
+
+    const float nextRe = re * turnRe - im * turnIm;
+    im = re * turnIm + im * turnRe;
+    re = nextRe;
+    if (rampLeft > 0)
+        amplitude = --rampLeft == 0 ? amplitudeTarget : amplitude + amplitudeStep;
+    return value;
+}
+void FundamentalOscillator::listen (float grains) noexcept
+{
+    heardRe += grains * guideRe;
+    heardIm -= grains * guideIm;
+    const float nextGuideRe = guideRe * guideTurnRe - guideIm * guideTurnIm;
+    guideIm = guideRe * guideTurnIm + guideIm * guideTurnRe;
+    guideRe = nextGuideRe;
+}
+} // namespace lira
