@@ -20,6 +20,7 @@ void grainVoice (benchmark::State& state)
 
     // No partials measured: the voice shifts the whole tone grain by grain.
     const lira::FundamentalSplit noPartials;
+    const float power = 0.01f;
     lira::GrainVoice voice;
     voice.prepare (rate);
     voice.shift = (float) state.range (0);
@@ -28,7 +29,7 @@ void grainVoice (benchmark::State& state)
     {
         float sum = 0.0f;
         for (int i = 0; i < blockSize; ++i)
-            sum += voice.render ({ ++now, 1344, 640.0f, tone.data(), tone.data(), lira::SignalRings::mask, marks, noPartials, 0.01f });
+            sum += voice.render ({ ++now, 1344, 640.0f, tone.data(), tone.data(), lira::SignalRings::mask, marks, noPartials, &power });
         benchmark::DoNotOptimize (sum);
         if (now > 150000)
             now = 20000;

@@ -85,31 +85,63 @@ void FundamentalOscillator::begin (const Segment& segment) noexcept
     amplitudeStep = (amplitudeTarget - amplitude) / (float) rampLeft;
 }
 
-float FundamentalOscillator::next (double time) noexcept
+void FundamentalOscillator::addTo (double first, float* samples, int numSamples) noexcept
 {
-    while (count > 0 && time >= pending[(size_t) head].centre)
+    for (int i = 0; i < numSamples;)
     {
-        begin (pending[(size_t) head]);
-        head = (head + 1) % capacity;
-        --count;
+        const double time = first + i;
+        while (count > 0 && time >= pending[(size_t) head].centre)
+        {
+            begin (pending[(size_t) head]);
+            head = (head + 1) % capacity;
+            --count;
+        }
+
+        // A stretch with nothing to change: up to the next segment, and the end of the ramp.
+        int stop = numSamples;
+        if (count > 0)
+        {
+            const double wait = std::ceil (pending[(size_t) head].centre - time);
+            if (wait < (double) (stop - i))
+                stop = i + (int) wait;
+        }
+        const bool ramping = rampLeft > 0;
+        if (ramping)
+            stop = std::min (stop, i + rampLeft);
+
+        float r = re, m = im, gr = guideRe, gm = guideIm, a = amplitude;
+        float hr = heardRe, hm = heardIm;
+        const float tr = turnRe, tm = turnIm, gtr = guideTurnRe, gtm = guideTurnIm;
+        const float step = ramping ? amplitudeStep : 0.0f;
+        const int length = stop - i;
+        for (; i < stop; ++i)
+        {
+            // The grains are heard against the partial's own phase, then the tone joins them.
+            const float g = samples[i];
+            hr += g * gr;
+            hm -= g * gm;
+            samples[i] = g + a * r;
+
+            const float nr = r * tr - m * tm;
+            m = r * tm + m * tr;
+            r = nr;
+            const float ngr = gr * gtr - gm * gtm;
+            gm = gr * gtm + gm * gtr;
+            gr = ngr;
+            a += step;
+        }
+        re = r;
+        im = m;
+        guideRe = gr;
+        guideIm = gm;
+        heardRe = hr;
+        heardIm = hm;
+        heardSamples += length;
+        if (ramping)
+        {
+            rampLeft -= length;
+            amplitude = rampLeft == 0 ? amplitudeTarget : a;
+        }
     }
-
-    ++heardSamples;
-    const float value = amplitude * re;
-
-    const float nextRe = re * turnRe - im * turnIm;
-    im = re * turnIm + im * turnRe;
-    re = nextRe;
-    if (rampLeft > 0)
-        amplitude = --rampLeft == 0 ? amplitudeTarget : amplitude + amplitudeStep;
-    return value;
-}
-void FundamentalOscillator::listen (float grains) noexcept
-{
-    heardRe += grains * guideRe;
-    heardIm -= grains * guideIm;
-    const float nextGuideRe = guideRe * guideTurnRe - guideIm * guideTurnIm;
-    guideIm = guideRe * guideTurnIm + guideIm * guideTurnRe;
-    guideRe = nextGuideRe;
 }
 } // namespace lira

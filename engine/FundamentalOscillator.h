@@ -22,12 +22,9 @@ public:
     /** A grain laid at centre, the next one spacing later, cut around a mark with this partial. */
     void addSegment (double centre, float spacing, const Partial& partial) noexcept;
 
-    /** The oscillator at time (one call per output sample, times increasing). */
-    float next (double time) noexcept;
-
-    /** What the grains sounded at the time of the last next(), to hear their fundamental; call it
-        once after every next(). */
-    void listen (float grains) noexcept;
+    /** Adds the tone to a run of samples from time first on that hold what the grains sounded
+        (runs follow each other), hearing the grains' fundamental on the way. */
+    void addTo (double first, float* samples, int numSamples) noexcept;
 
 private:
     struct Segment

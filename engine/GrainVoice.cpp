@@ -11,14 +11,8 @@ namespace
     constexpr int64_t searchableMarks = MarkRing::size - 1;
     constexpr double emptyRingStep = 256.0;
 
-    int64_t floorToInt (double p) noexcept
-    {
-        const auto i = (int64_t) p;
-        return (double) i > p ? i - 1 : i;
-    }
-
     /** The raised-cosine window 0.5 + 0.5 cos (pi u) for u in [-1, 1]. */
-    float window (float u) noexcept
+    inline float window (float u) noexcept
     {
         // 0.5 + 0.5 cos (pi u) = cos^2 (pi u / 2); the even Taylor series of cos (pi u / 2) up to u^12
         // is within 7e-9 on [-1, 1], below float rounding, and costs six multiply-adds instead of a cosine.
@@ -32,6 +26,20 @@ namespace
         const float v = u * u;
         const float c = c0 + v * (c1 + v * (c2 + v * (c3 + v * (c4 + v * (c5 + v * c6)))));
         return c * c;
+    }
+
+    /** Adds count samples of a grain read at unit rate: source samples first, first + 1, ... with a
+        fixed fraction, under the window from offset d0 (in samples from the centre) on. The ring
+        stretch must not wrap. Written plainly so the compiler vectorises it. */
+    void addUnitRate (const float* __restrict source, float fraction, float d0, float inverseHalfWidth, float gain,
+                      float* __restrict out, int count) noexcept
+    {
+        for (int k = 0; k < count; ++k)
+        {
+            const float a = source[k];
+            const float s = a + (source[k + 1] - a) * fraction;
+            out[k] += s * window ((d0 + (float) k) * inverseHalfWidth) * gain;
+        }
     }
 } // namespace
 
@@ -78,24 +86,52 @@ void GrainVoice::prepare (double sampleRate) noexcept
 void GrainVoice::reset() noexcept
 {
     shift = 0.0f;
-    soundingCount = waitingCount = 0;
+    poolCount = runCount = 0;
+    poolFirstEnd = 0.0;
     nextSynthTime = 0.0;
     markFor = -1.0;
+    notBefore = notBeforeAtShift = 0.0;
+    ratioShift = 0.0f;
+    ratio = 1.0f;
     fundamental.reset();
     level.reset();
 }
 
-void GrainVoice::addWaiting (const Grain& g) noexcept
+float GrainVoice::ratioFor (float shiftNow) noexcept
 {
-    int i = waitingCount++;
-    for (; i > 0 && waiting[(size_t) i - 1].start > g.start; --i)
-        waiting[(size_t) i] = waiting[(size_t) i - 1];
-    waiting[(size_t) i] = g;
+    if (shiftNow != ratioShift)
+    {
+        ratioShift = shiftNow;
+        ratio = std::exp2 (shiftNow / 12.0f);
+    }
+    return ratio;
 }
 
-void GrainVoice::schedule (double now, const VoiceSource& source) noexcept
+void GrainVoice::retireBefore (double time) noexcept
+{
+    // A grain is done once a sample at or past centre + halfWidth has gone by.
+    if (poolCount == 0 || poolFirstEnd > time)
+        return;
+    double firstEnd = 1e300;
+    for (int i = 0; i < poolCount;)
+    {
+        const auto& g = pool[(size_t) i];
+        const double end = g.centre + g.halfWidth;
+        if (end <= time)
+        {
+            pool[(size_t) i] = pool[(size_t) --poolCount];
+            continue;
+        }
+        firstEnd = std::min (firstEnd, end);
+        ++i;
+    }
+    poolFirstEnd = firstEnd;
+}
+
+void GrainVoice::schedule (double now, float shiftNow, const VoiceSource& source) noexcept
 {
     const MarkRing& marks = source.marks;
+    notBefore = notBeforeAtShift = 0.0;
     for (int n = 0; n < maxSchedulePerCall && now >= nextSynthTime - source.maxPeriod; ++n)
     {
         if (marks.count == 0)
@@ -111,19 +147,31 @@ void GrainVoice::schedule (double now, const VoiceSource& source) noexcept
             markFor = nextSynthTime;
         }
         const PitchMark& mark = marks[markIndex];
-        // Unvoiced marks keep their own spacing, so noise and consonants keep their pitch.
-        const float ratio = mark.voiced ? std::exp2 (shift / 12.0f) : 1.0f;
-        // Written so that a non-finite spacing also falls back to the minimum.
-        const float wanted = mark.period / ratio;
-        const float spacing = wanted >= minSpacing ? wanted : minSpacing;
-        const auto shape = grainShape (mark, ratio, spacing);
 
-        // A grain is laid only when it is about to sound, so at most a couple ever wait and close
-        // spacings never crowd the pool; it also takes the latest glide of the shift.
-        if (nextSynthTime - shape.halfWidth > now + 1.0)
+        // A grain is laid only when it is about to sound, so few ever wait, close spacings never
+        // crowd the pool, and it takes the latest glide of the shift. No grain is wider than its
+        // mark's period, which settles most samples before any arithmetic.
+        if (nextSynthTime - mark.period > now + 1.0)
+        {
+            notBefore = notBeforeAtShift = nextSynthTime - mark.period - 1.0;
             break;
+        }
+        // Unvoiced marks keep their own spacing, so noise and consonants keep their pitch.
+        const float r = mark.voiced ? ratioFor (shiftNow) : 1.0f;
+        // Written so that a non-finite spacing also falls back to the minimum.
+        const float wanted = mark.period / r;
+        const float spacing = wanted >= minSpacing ? wanted : minSpacing;
+        const auto shape = grainShape (mark, r, spacing);
+        if (nextSynthTime - shape.halfWidth > now + 1.0)
+        {
+            // Due later at this shift; a change of shift may make it due sooner.
+            notBefore = nextSynthTime - mark.period - 1.0;
+            notBeforeAtShift = nextSynthTime - shape.halfWidth - 1.0;
+            notBeforeShift = shiftNow;
+            break;
+        }
 
-        if (activeGrains() < maxGrains)
+        if (poolCount < maxGrains && runCount < (int) runGrains.size())
         {
             Grain g;
             g.sourceCentre = (double) mark.position;
@@ -132,63 +180,134 @@ void GrainVoice::schedule (double now, const VoiceSource& source) noexcept
             g.inverseHalfWidth = 1.0f / shape.halfWidth;
             g.rate = mark.voiced ? formantRatio : 1.0f;
             g.gain = shape.gain;
-            g.start = g.centre - g.halfWidth;
             g.ring = mark.voiced ? source.residual : source.input;
-            addWaiting (g);
+            g.laidAt = now;
+            pool[(size_t) poolCount++] = g;
+            poolFirstEnd = std::min (poolFirstEnd, g.centre + g.halfWidth);
+            runGrains[(size_t) runCount++] = g;
         }
 
         fundamental.addSegment (nextSynthTime, spacing, mark.voiced ? source.partials[markIndex] : Partial {});
         nextSynthTime += spacing;
     }
+    if (notBefore == 0.0 && now < nextSynthTime - source.maxPeriod)
+        notBefore = notBeforeAtShift = nextSynthTime - source.maxPeriod;
+}
+
+void GrainVoice::renderRun (const VoiceSource& source, const float* shifts, float* out, int numSamples) noexcept
+{
+    const double first = (double) source.start;
+    const double last = first + numSamples - 1;
+
+    // A voice that has not been rendered for a while starts its schedule afresh.
+    if (nextSynthTime < first - 2.0 * source.maxPeriod)
+    {
+        nextSynthTime = first;
+        poolCount = 0;
+        markFor = -1.0;
+        notBefore = notBeforeAtShift = 0.0;
+        fundamental.reset();
+    }
+
+    // Lay the grains due in this run, sample by sample, as they would be laid one call at a time.
+    runCount = 0;
+    for (int i = 0; i < poolCount; ++i)
+        runGrains[(size_t) runCount++] = pool[(size_t) i];
+    for (int i = 0; i < numSamples; ++i)
+    {
+        const double time = first + i;
+        if (time < notBefore || (time < notBeforeAtShift && shifts[i] == notBeforeShift))
+            continue;
+        retireBefore (time - 1.0);
+        if (time >= nextSynthTime - source.maxPeriod)
+            schedule (time, shifts[i], source);
+    }
+    retireBefore (last);
+
+    // Sum them: a grain sounds at the times after centre - halfWidth and before centre + halfWidth
+    // from the time it was laid.
+    std::fill (out, out + numSamples, 0.0f);
+    const int ringMask = source.ringMask;
+    for (int n = 0; n < runCount; ++n)
+    {
+        const auto& g = runGrains[(size_t) n];
+        const double from = std::max ({ first, g.laidAt, std::floor (g.centre - g.halfWidth) + 1.0 });
+        const double to = std::min (last, std::ceil (g.centre + g.halfWidth) - 1.0);
+        if (to < from)
+            continue;
+
+        int k = (int) (from - first);
+        const int end = (int) (to - first) + 1;
+        const double d0 = from - g.centre;
+
+        if (g.rate == 1.0f)
+        {
+            // Unit rate: consecutive source samples with one fraction, in stretches that do not wrap.
+            const double p0 = g.sourceCentre + d0;
+            const double whole = std::floor (p0);
+            const float fraction = (float) (p0 - whole);
+            auto index = (int64_t) whole;
+            while (k < end)
+            {
+                const int at = (int) (index & ringMask);
+                const int count = std::min (end - k, ringMask - at); // keeps at + count + 1 inside the ring
+                if (count > 0)
+                {
+                    addUnitRate (g.ring + at, fraction, (float) (d0 + (double) (k - (int) (from - first))), g.inverseHalfWidth,
+                                 g.gain, out + k, count);
+                    k += count;
+                    index += count;
+                }
+                else
+                {
+                    // The last ring sample, whose neighbour is the first.
+                    const float a = g.ring[at], b = g.ring[0];
+                    const float d = (float) (d0 + (double) (k - (int) (from - first)));
+                    out[k] += (a + (b - a) * fraction) * window (d * g.inverseHalfWidth) * g.gain;
+                    ++k;
+                    ++index;
+                }
+            }
+        }
+        else
+        {
+            for (; k < end; ++k)
+            {
+                const double d = d0 + (double) (k - (int) (from - first));
+                const double p = g.sourceCentre + g.rate * d;
+                const double whole = std::floor (p);
+                const auto i = (int64_t) whole;
+                const float a = g.ring[i & ringMask];
+                const float b = g.ring[(i + 1) & ringMask];
+                out[k] += (a + (b - a) * (float) (p - whole)) * window ((float) d * g.inverseHalfWidth) * g.gain;
+            }
+        }
+    }
+
+    // The fundamental, hearing what the grains put at its frequency, and the level match.
+    fundamental.addTo (first, out, numSamples);
+    level.process (out, source.sourcePower, numSamples);
+}
+
+void GrainVoice::render (const VoiceSource& source, const float* shifts, float* out, int numSamples) noexcept
+{
+    for (int done = 0; done < numSamples; done += runLength)
+    {
+        const int count = std::min (runLength, numSamples - done);
+        VoiceSource part = source;
+        part.start = source.start + done;
+        part.sourcePower = source.sourcePower + done;
+        renderRun (part, shifts + done, out + done, count);
+    }
+    if (numSamples > 0)
+        shift = shifts[numSamples - 1];
 }
 
 float GrainVoice::render (const VoiceSource& source) noexcept
 {
-    const double time = (double) source.now;
-
-    if (nextSynthTime < time - 2.0 * source.maxPeriod)
-    {
-        nextSynthTime = time;
-        soundingCount = waitingCount = 0;
-        markFor = -1.0;
-        fundamental.reset();
-    }
-
-    if (time >= nextSynthTime - source.maxPeriod)
-        schedule (time, source);
-
-    // A grain sounds once now - centre > -halfWidth, i.e. now > start.
-    while (waitingCount > 0 && time > waiting[0].start)
-    {
-        sounding[(size_t) soundingCount++] = waiting[0];
-        --waitingCount;
-        for (int i = 0; i < waitingCount; ++i)
-            waiting[(size_t) i] = waiting[(size_t) i + 1];
-    }
-
-    const int ringMask = source.ringMask;
-    const float tone = fundamental.next (time);
-    float sum = 0.0f;
-    for (int i = 0; i < soundingCount;)
-    {
-        const auto& g = sounding[(size_t) i];
-        const double d = time - g.centre;
-
-        if (d >= g.halfWidth)
-        {
-            sounding[(size_t) i] = sounding[(size_t) --soundingCount];
-            continue;
-        }
-
-        const double p = g.sourceCentre + g.rate * d;
-        const int64_t whole = floorToInt (p);
-        const float a = g.ring[whole & ringMask];
-        const float b = g.ring[(whole + 1) & ringMask];
-        const float s = a + (b - a) * (float) (p - (double) whole);
-        sum += s * window ((float) d * g.inverseHalfWidth) * g.gain;
-        ++i;
-    }
-    fundamental.listen (sum);
-    return level.process (sum + tone, source.sourcePower);
+    const float shiftNow = shift;
+    float out = 0.0f;
+    render (source, &shiftNow, &out, 1);
+    return out;
 }
 } // namespace lira

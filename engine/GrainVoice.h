@@ -21,14 +21,17 @@ public:
     static constexpr int maxSchedulePerCall = 8;
     static constexpr float minSpacing = 16.0f;
 
-    float shift = 0.0f;        // semitones
+    float shift = 0.0f;        // semitones; render leaves the last sample's shift here
     float formantRatio = 1.0f; // source read rate inside voiced grains
 
     void prepare (double sampleRate) noexcept;
     void reset() noexcept;
 
-    /** One output sample for time source.now (the newest input index), source.latency samples
-        behind the analysis. */
+    /** Renders numSamples consecutive samples from source.start on, with each sample's shift.
+        Grains are summed a run of samples at a time, which lets the compiler vectorise them. */
+    void render (const VoiceSource& source, const float* shifts, float* out, int numSamples) noexcept;
+
+    /** One sample at source.start with the current shift. */
     float render (const VoiceSource& source) noexcept;
 
     struct Grain
@@ -37,31 +40,40 @@ public:
         double centre = 0.0;       // output time of its peak
         float halfWidth = 1.0f, rate = 1.0f, gain = 1.0f;
         float inverseHalfWidth = 1.0f;
-        double start = 0.0;             // centre - halfWidth: the first output time it sounds after
-        const float* ring = nullptr;    // what it is cut from: the residual when voiced, else the input
+        const float* ring = nullptr; // what it is cut from: the residual when voiced, else the input
+        double laidAt = 0.0;         // it sounds from this time on, once past centre - halfWidth
     };
 
-    /** Grains scheduled and not finished, sounding or still waiting to start. */
-    int activeGrains() const noexcept { return soundingCount + waitingCount; }
-    const Grain& grain (int index) const noexcept
-    {
-        return index < soundingCount ? sounding[(size_t) index] : waiting[(size_t) (index - soundingCount)];
-    }
+    /** Grains laid and not finished. */
+    int activeGrains() const noexcept { return poolCount; }
+    const Grain& grain (int index) const noexcept { return pool[(size_t) index]; }
 
     /** The gain that holds the voice at the singer's loudness. */
     float levelGain() const noexcept { return level.currentGain(); }
 
 private:
-    void schedule (double now, const VoiceSource& source) noexcept;
-    void addWaiting (const Grain& g) noexcept;
+    static constexpr int runLength = 128;
 
-    // Grains are scheduled up to a period ahead; keeping those not yet started apart, ordered by
-    // their start, spares the per-sample loop from looking at them.
-    std::array<Grain, maxGrains> sounding {}, waiting {};
-    int soundingCount = 0, waitingCount = 0;
+    void renderRun (const VoiceSource& source, const float* shifts, float* out, int numSamples) noexcept;
+    void retireBefore (double time) noexcept;
+    void schedule (double now, float shiftNow, const VoiceSource& source) noexcept;
+    float ratioFor (float shiftNow) noexcept;
+
+    // The grains that count against the limit, and those to sum in the current run: the ones
+    // still sounding when it began and the ones laid during it.
+    std::array<Grain, maxGrains> pool {};
+    int poolCount = 0;
+    double poolFirstEnd = 0.0; // no pool grain ends before this
+    std::array<Grain, maxGrains + runLength / 4> runGrains {};
+    int runCount = 0;
+
     double nextSynthTime = 0.0;
     double markFor = -1.0; // the grain time markIndex was found for
     int64_t markIndex = 0;
+    float ratioShift = 0.0f, ratio = 1.0f; // the last shift turned into a ratio
+    // No grain is due before notBefore, nor before notBeforeAtShift while the shift stays notBeforeShift.
+    double notBefore = 0.0, notBeforeAtShift = 0.0;
+    float notBeforeShift = 0.0f;
 
     FundamentalOscillator fundamental;
     LevelMatch level;

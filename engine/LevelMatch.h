@@ -30,17 +30,29 @@ public:
         countdown = 0;
     }
 
-    float process (float y, float sourcePower) noexcept
+    /** Scales a run of samples in place; sourcePower[i] is the singer's power behind sample i. */
+    void process (float* samples, const float* sourcePower, int numSamples) noexcept
     {
-        power += (y * y - power) * coefficient;
-        if (--countdown <= 0)
+        // Kept in locals: the compiler cannot tell the samples from the members.
+        float p = power, g = gain, t = target;
+        int left = countdown;
+        for (int i = 0; i < numSamples; ++i)
         {
-            countdown = updateInterval;
-            if (sourcePower > quietPower)
-                target = std::clamp (std::sqrt (sourcePower / std::max (power, quietPower * 0.01f)), minGain, maxGain);
+            const float y = samples[i];
+            p += (y * y - p) * coefficient;
+            if (--left <= 0)
+            {
+                left = updateInterval;
+                if (sourcePower[i] > quietPower)
+                    t = std::clamp (std::sqrt (sourcePower[i] / std::max (p, quietPower * 0.01f)), minGain, maxGain);
+            }
+            g += (t - g) * gainCoefficient;
+            samples[i] = y * g;
         }
-        gain += (target - gain) * gainCoefficient;
-        return y * gain;
+        power = p;
+        gain = g;
+        target = t;
+        countdown = left;
     }
 
     float currentGain() const noexcept { return gain; }

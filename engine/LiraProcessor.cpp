@@ -168,19 +168,34 @@ void LiraProcessor::processChunk (juce::AudioBuffer<float>& buffer, int start, i
 
     mix.drawHumaniser (numSamples);
 
+    for (int done = 0; done < numSamples; done += VoiceMix::maxRun)
+    {
+        const int count = std::min (VoiceMix::maxRun, numSamples - done);
+        processRun (left + done, right != nullptr ? right + done : nullptr, mono + done, count, midiMode, inPeak, outPeakL, outPeakR);
+    }
+}
+
+void LiraProcessor::processRun (float* left, float* right, const float* mono, int numSamples, bool midiMode,
+                                float& inPeak, float& outPeakL, float& outPeakR) noexcept
+{
+    auto& r = *run;
+    const int64_t first = writePos + 1;
+    r.traceTickCount = 0;
+
+    // Analysis, sample by sample: rings, pitch, harmony, marks, the fundamental split.
     for (int i = 0; i < numSamples; ++i)
     {
         const float x = mono[i];
-        const float dryL = finiteOrZero (left[i]);
-        const float dryR = right != nullptr ? finiteOrZero (right[i]) : dryL;
+        r.dryL[(size_t) i] = finiteOrZero (left[i]);
+        r.dryR[(size_t) i] = right != nullptr ? finiteOrZero (right[i]) : r.dryL[(size_t) i];
         inPeak = std::max (inPeak, std::abs (x));
 
         ++writePos;
         const int index = SignalRings::index (writePos);
         rings.input[(size_t) index] = x;
         rings.smooth[(size_t) index] = tracker.smooth (x);
-        rings.dryL[(size_t) index] = dryL;
-        rings.dryR[(size_t) index] = dryR;
+        rings.dryL[(size_t) index] = r.dryL[(size_t) i];
+        rings.dryR[(size_t) index] = r.dryR[(size_t) i];
 
         if (tracker.processSample (x))
         {
@@ -194,17 +209,36 @@ void LiraProcessor::processChunk (juce::AudioBuffer<float>& buffer, int start, i
         tracker.placeMark (writePos, rings.smooth.data(), SignalRings::mask);
         fundamentalSplit.process (writePos, rings.input.data(), rings.residual.data(), SignalRings::mask, tracker.getMarks());
 
-        const int delayed = SignalRings::index (writePos - latencySamples);
-        const float source = rings.input[(size_t) delayed];
+        const float source = rings.input[(size_t) SignalRings::index (writePos - latencySamples)];
         sourcePower += (source * source - sourcePower) * sourcePowerCoefficient;
+        r.sourcePower[(size_t) i] = sourcePower;
+        for (size_t k = 0; k < r.voiceShift.size(); ++k)
+            r.voiceShift[k][(size_t) i] = harmonyState.voiceShift[k];
 
-        float wetL = 0.0f, wetR = 0.0f;
-        mix.renderVoices ({ writePos, latencySamples, maxPeriod, rings.input.data(), rings.residual.data(), SignalRings::mask,
-                            tracker.getMarks(), fundamentalSplit, sourcePower },
-                          harmonyState.voiceShift, wetL, wetR);
+        if (++traceTickCounter >= traceTickSamples)
+        {
+            traceTickCounter = 0;
+            r.traceTicks[(size_t) r.traceTickCount] = i;
+            r.traceNotes[(size_t) r.traceTickCount++] = tracker.getPitchNote();
+        }
+    }
 
+    // The voices, a run at a time. Everything they read lies at least a latency back, so it is
+    // the same as if they had run sample by sample with the analysis.
+    std::fill (r.wetL.begin(), r.wetL.begin() + numSamples, 0.0f);
+    std::fill (r.wetR.begin(), r.wetR.begin() + numSamples, 0.0f);
+    const VoiceSource source { first, latencySamples, maxPeriod, rings.input.data(), rings.residual.data(), SignalRings::mask,
+                               tracker.getMarks(), fundamentalSplit, r.sourcePower.data() };
+    mix.renderVoices (source, { r.voiceShift[0].data(), r.voiceShift[1].data(), r.voiceShift[2].data(), r.voiceShift[3].data() },
+                      numSamples, r.wetL.data(), r.wetR.data());
+
+    // The mix with the latency-aligned dry voice, sample by sample.
+    int tick = 0;
+    for (int i = 0; i < numSamples; ++i)
+    {
+        const int delayed = SignalRings::index (first + i - latencySamples);
         float outL = 0.0f, outR = 0.0f;
-        mix.mixOutput (wetL, wetR, rings.dryL[(size_t) delayed], rings.dryR[(size_t) delayed], outL, outR);
+        mix.mixOutput (r.wetL[(size_t) i], r.wetR[(size_t) i], rings.dryL[(size_t) delayed], rings.dryR[(size_t) delayed], outL, outR);
 
         left[i] = outL;
         if (right != nullptr)
@@ -212,11 +246,8 @@ void LiraProcessor::processChunk (juce::AudioBuffer<float>& buffer, int start, i
         outPeakL = std::max (outPeakL, std::abs (outL));
         outPeakR = std::max (outPeakR, std::abs (outR));
 
-        if (++traceTickCounter >= traceTickSamples)
-        {
-            traceTickCounter = 0;
-            writeTraceTick();
-        }
+        if (tick < r.traceTickCount && r.traceTicks[(size_t) tick] == i)
+            writeTraceTick (r.traceNotes[(size_t) tick++], i);
     }
 }
 
@@ -228,17 +259,16 @@ void LiraProcessor::updateHarmony() noexcept
         publish (feed.voiceNote[k], harmonyState.voiceNote[k]);
 }
 
-void LiraProcessor::writeTraceTick() noexcept
+void LiraProcessor::writeTraceTick (float note, int runIndex) noexcept
 {
     const int count = feed.traceWriteCount.load();
     const auto slot = (size_t) (count % AnalysisFeed::traceLength);
-    const float note = tracker.getPitchNote();
 
     publish (feed.pitchTrace[0][slot], note);
     for (int k = 0; k < numVoices; ++k)
     {
-        const bool sounding = note >= 0.0f && mix.currentGain (k) > 0.01f;
-        publish (feed.pitchTrace[(size_t) k + 1][slot], sounding ? note + mix.currentShift (k) : -1.0f);
+        const bool sounding = note >= 0.0f && mix.gainAt (k, runIndex) > 0.01f;
+        publish (feed.pitchTrace[(size_t) k + 1][slot], sounding ? note + mix.shiftAt (k, runIndex) : -1.0f);
     }
     publish (feed.traceWriteCount, count + 1);
 }

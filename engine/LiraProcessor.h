@@ -84,8 +84,12 @@ private:
     /** Clears every state that depends on what was played before; prepare and reset share it. */
     void startStreamAfresh();
     void processChunk (juce::AudioBuffer<float>& buffer, int start, int numSamples, float& inPeak, float& outPeakL, float& outPeakR) noexcept;
+    /** A run of at most VoiceMix::maxRun samples: analysis sample by sample, then the voices a
+        run at a time, then the mix sample by sample. */
+    void processRun (float* left, float* right, const float* mono, int numSamples, bool midiMode, float& inPeak,
+                     float& outPeakL, float& outPeakR) noexcept;
     void updateHarmony() noexcept;
-    void writeTraceTick() noexcept;
+    void writeTraceTick (float note, int runIndex) noexcept;
     void publishMeters (float inPeak, float outPeakL, float outPeakR) noexcept;
 
     lira::ParameterReader parameterReader;
@@ -105,6 +109,17 @@ private:
     lira::PitchTracker tracker;
     lira::FundamentalSplit fundamentalSplit;
     float sourcePower = 0.0f, sourcePowerCoefficient = 0.0f;
+
+    // Per sample of the current run, from the analysis to the voices and the mix.
+    struct RunBuffers
+    {
+        std::array<std::array<float, lira::VoiceMix::maxRun>, lira::VoiceMix::numVoices> voiceShift {};
+        std::array<float, lira::VoiceMix::maxRun> sourcePower {}, wetL {}, wetR {}, dryL {}, dryR {};
+        std::array<int, lira::VoiceMix::maxRun> traceTicks {};
+        std::array<float, lira::VoiceMix::maxRun> traceNotes {};
+        int traceTickCount = 0;
+    };
+    std::unique_ptr<RunBuffers> run = std::make_unique<RunBuffers>();
     lira::harmony::HarmonyState harmonyState;
     lira::VoiceMix mix;
     lira::KeyDetector keyDetector { feed.keyResult };

@@ -116,41 +116,150 @@ void VoiceMix::drawHumaniser (int numSamples) noexcept
     }
 }
 
-void VoiceMix::renderVoices (const VoiceSource& source, const std::array<float, numVoices>& voiceShift,
-                             float& wetL, float& wetR) noexcept
+int VoiceMix::runControls (Voice& v, const float* voiceShift, int numSamples) noexcept
+{
+    // The controls move every sample whether or not the voice sounds; once its gain has faded
+    // to nothing with no target it stays idle for the rest of the run.
+    int sounding = numSamples;
+    float shift = v.renderer.shift;
+
+    // Settled controls that one more step would leave where they are stay there all run.
+    const float harmony = voiceShift[0];
+    bool settled = v.gain.current + (v.gain.target - v.gain.current) * v.gain.coefficient == v.gain.current
+                   && v.humPitch + (v.humPitchTarget - v.humPitch) * humCoefficient == v.humPitch
+                   && v.humTime + (v.humTimeTarget - v.humTime) * humCoefficient == v.humTime
+                   && shift + (harmony + v.humPitch - shift) * glideCoefficient == shift;
+    for (int i = 1; i < numSamples && settled; ++i)
+        settled = voiceShift[i] == harmony;
+    if (settled)
+    {
+        std::fill (v.gains.begin(), v.gains.begin() + numSamples, v.gain.current);
+        std::fill (v.shifts.begin(), v.shifts.begin() + numSamples, shift);
+        std::fill (v.humPitches.begin(), v.humPitches.begin() + numSamples, v.humPitch);
+        std::fill (v.humTimes.begin(), v.humTimes.begin() + numSamples, v.humTime);
+        return v.gain.current < idleGain && v.gain.target == 0.0f ? 0 : numSamples;
+    }
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        v.gain.next();
+        v.humPitch += (v.humPitchTarget - v.humPitch) * humCoefficient;
+        v.humTime += (v.humTimeTarget - v.humTime) * humCoefficient;
+        shift += (voiceShift[i] + v.humPitch - shift) * glideCoefficient;
+
+        v.gains[(size_t) i] = v.gain.current;
+        v.shifts[(size_t) i] = shift;
+        v.humPitches[(size_t) i] = v.humPitch;
+        v.humTimes[(size_t) i] = v.humTime;
+        if (sounding == numSamples && v.gain.current < idleGain && v.gain.target == 0.0f)
+            sounding = i;
+    }
+    v.renderer.shift = shift;
+    return sounding;
+}
+
+void VoiceMix::renderVoices (const VoiceSource& source, const std::array<const float*, numVoices>& voiceShift, int numSamples,
+                             float* wetL, float* wetR) noexcept
 {
     for (size_t k = 0; k < voices.size(); ++k)
     {
         auto& v = voices[k];
-        v.gain.next();
-        v.humPitch += (v.humPitchTarget - v.humPitch) * humCoefficient;
-        v.humTime += (v.humTimeTarget - v.humTime) * humCoefficient;
-        v.renderer.shift += (voiceShift[k] + v.humPitch - v.renderer.shift) * glideCoefficient;
+        const int sounding = runControls (v, voiceShift[k], numSamples);
 
-        if (v.gain.current < idleGain && v.gain.target == 0.0f)
+        v.renderer.render (source, v.shifts.data(), v.output.data(), sounding);
+        delayVoice (v, sounding);
+
+        float* y = v.output.data();
+        const float* gain = v.gains.data();
+        const float panL = v.panL, panR = v.panR;
+        float level = v.level;
+        for (int i = 0; i < sounding; ++i)
         {
-            v.level *= 0.999f;
-            continue;
+            y[i] *= gain[i];
+            level = std::max (level * 0.9995f, std::abs (y[i]));
         }
-
-        v.delay.write (v.renderer.render (source));
-        const float y = v.delay.read (v.delaySamples + 1.0f + v.humTime) * v.gain.current;
-        v.level = std::max (v.level * 0.9995f, std::abs (y));
-        wetL += y * v.panL;
-        wetR += y * v.panR;
+        for (int i = sounding; i < numSamples; ++i)
+            level *= 0.999f;
+        v.level = level;
+        for (int i = 0; i < sounding; ++i)
+        {
+            wetL[i] += y[i] * panL;
+            wetR[i] += y[i] * panR;
+        }
     }
 
-    if (doubling.next() <= idleGain)
-        return;
+    renderDoubling (source, numSamples, wetL, wetR);
+}
 
-    doubleVoiceA.shift = 0.07f + 0.03f * voices[0].humPitch;
-    doubleVoiceB.shift = -0.08f - 0.03f * voices[1].humPitch;
-    doubleDelayA.write (doubleVoiceA.render (source));
-    const float a = doubleDelayA.read ((float) (sampleRate * 0.014)) * doubling.current;
-    doubleDelayB.write (doubleVoiceB.render (source));
-    const float b = doubleDelayB.read ((float) (sampleRate * 0.023)) * doubling.current;
-    wetL += 0.95f * a + 0.2f * b;
-    wetR += 0.95f * b + 0.2f * a;
+void VoiceMix::delayVoice (Voice& v, int numSamples) noexcept
+{
+    // Without humanising (or once it has settled) the whole run takes one delay.
+    const float humTime = v.humTimes[0];
+    bool steady = true;
+    for (int i = 1; i < numSamples && steady; ++i)
+        steady = v.humTimes[(size_t) i] == humTime;
+
+    if (steady)
+    {
+        v.delay.writeAndRead (v.output.data(), v.output.data(), numSamples, v.delaySamples + 1.0f + humTime);
+        return;
+    }
+    for (int i = 0; i < numSamples; ++i)
+    {
+        v.delay.write (v.output[(size_t) i]);
+        v.output[(size_t) i] = v.delay.read (v.delaySamples + 1.0f + v.humTimes[(size_t) i]);
+    }
+}
+
+void VoiceMix::renderDoubling (const VoiceSource& source, int numSamples, float* wetL, float* wetR) noexcept
+{
+    // The pair drifts a few cents sharp and flat with the first two voices' humanise.
+    const auto& first = voices[0].humPitches;
+    const auto& second = voices[1].humPitches;
+    for (int i = 0; i < numSamples; ++i)
+    {
+        doublingGains[(size_t) i] = doubling.next();
+        doubleShiftsA[(size_t) i] = 0.07f + 0.03f * first[(size_t) i];
+        doubleShiftsB[(size_t) i] = -0.08f - 0.03f * second[(size_t) i];
+    }
+
+    // Rendered only over the stretches where the doubling is audible.
+    const auto audible = [this] (int i) { return doublingGains[(size_t) i] > idleGain; };
+    for (int from = 0; from < numSamples;)
+    {
+        if (! audible (from))
+        {
+            ++from;
+            continue;
+        }
+        int to = from;
+        while (to < numSamples && audible (to))
+            ++to;
+
+        VoiceSource stretch = source;
+        stretch.start = source.start + from;
+        stretch.sourcePower = source.sourcePower + from;
+        doubleVoiceA.render (stretch, doubleShiftsA.data() + from, doubleOutA.data() + from, to - from);
+        doubleVoiceB.render (stretch, doubleShiftsB.data() + from, doubleOutB.data() + from, to - from);
+        for (int i = from; i < to; ++i)
+        {
+            const float gain = doublingGains[(size_t) i];
+            doubleDelayA.write (doubleOutA[(size_t) i]);
+            const float a = doubleDelayA.read ((float) (sampleRate * 0.014)) * gain;
+            doubleDelayB.write (doubleOutB[(size_t) i]);
+            const float b = doubleDelayB.read ((float) (sampleRate * 0.023)) * gain;
+            wetL[i] += 0.95f * a + 0.2f * b;
+            wetR[i] += 0.95f * b + 0.2f * a;
+        }
+        from = to;
+    }
+}
+
+void VoiceMix::renderVoices (const VoiceSource& source, const std::array<float, numVoices>& voiceShift, float& wetL,
+                             float& wetR) noexcept
+{
+    const std::array<const float*, numVoices> shifts { &voiceShift[0], &voiceShift[1], &voiceShift[2], &voiceShift[3] };
+    renderVoices (source, shifts, 1, &wetL, &wetR);
 }
 
 void VoiceMix::mixOutput (float wetL, float wetR, float dryL, float dryR, float& outL, float& outR) noexcept

@@ -27,15 +27,26 @@ public:
     /** Once per block after the targets: runs the humaniser timers and draws new targets. */
     void drawHumaniser (int numSamples) noexcept;
 
-    /** One sample of the harmony voices and the doubling pair into the wet sums. */
-    void renderVoices (const VoiceSource& source, const std::array<float, numVoices>& voiceShift,
-                       float& wetL, float& wetR) noexcept;
+    /** The longest run renderVoices takes at once. */
+    static constexpr int maxRun = 256;
+
+    /** Harmony voices and the doubling pair for numSamples (at most maxRun) from source.start on,
+        added into the wet sums; voiceShift[k][i] is voice k's harmony shift at sample i. */
+    void renderVoices (const VoiceSource& source, const std::array<const float*, numVoices>& voiceShift, int numSamples,
+                       float* wetL, float* wetR) noexcept;
+
+    /** One sample of the same. */
+    void renderVoices (const VoiceSource& source, const std::array<float, numVoices>& voiceShift, float& wetL,
+                       float& wetR) noexcept;
 
     /** Harmony bus, air, output mode and bypass: one output sample per side. */
     void mixOutput (float wetL, float wetR, float dryL, float dryR, float& outL, float& outR) noexcept;
 
     float currentGain (int voice) const noexcept { return voices[(size_t) voice].gain.current; }
     float currentShift (int voice) const noexcept { return voices[(size_t) voice].renderer.shift; }
+    /** A voice's gain and glided shift at sample i of the last renderVoices run. */
+    float gainAt (int voice, int i) const noexcept { return voices[(size_t) voice].gains[(size_t) i]; }
+    float shiftAt (int voice, int i) const noexcept { return voices[(size_t) voice].shifts[(size_t) i]; }
     float level (int voice) const noexcept { return voices[(size_t) voice].level; }
     float humanisePitch (int voice) const noexcept { return voices[(size_t) voice].humPitch; }
     float humaniseTime (int voice) const noexcept { return voices[(size_t) voice].humTime; }
@@ -55,7 +66,16 @@ private:
         float humTime = 0.0f, humTimeTarget = 0.0f;
         DelayLine delay;
         float level = 0.0f;
+
+        // Per sample of the current run.
+        std::array<float, maxRun> gains {}, shifts {}, humPitches {}, humTimes {}, output {};
     };
+
+    /** The run of controls for one voice; returns how many samples it sounds before falling idle. */
+    int runControls (Voice& v, const float* voiceShift, int numSamples) noexcept;
+    /** Passes a voice's run through its delay line, in place. */
+    void delayVoice (Voice& v, int numSamples) noexcept;
+    void renderDoubling (const VoiceSource& source, int numSamples, float* wetL, float* wetR) noexcept;
 
     float nextRandom() noexcept;
 
@@ -68,6 +88,7 @@ private:
     Smoother doubling, harmonyLevel, wetEnable, dryGain;
     GrainVoice doubleVoiceA, doubleVoiceB;
     DelayLine doubleDelayA, doubleDelayB;
+    std::array<float, maxRun> doublingGains {}, doubleShiftsA {}, doubleShiftsB {}, doubleOutA {}, doubleOutB {};
     Biquad airL, airR;
     float lastAir = -1.0f;
 };

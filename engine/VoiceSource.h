@@ -7,10 +7,10 @@
 
 namespace lira
 {
-/** Everything a harmony voice reads to render the sample at time now. */
+/** Everything a harmony voice reads to render a run of samples from time start on. */
 struct VoiceSource
 {
-    int64_t now;
+    int64_t start; // time of the first sample: the newest input index when it was written
     int latency;
     float maxPeriod;
     const float* input;    // the singer
@@ -18,6 +18,6 @@ struct VoiceSource
     int ringMask;
     const MarkRing& marks;
     const FundamentalSplit& partials;
-    float sourcePower; // smoothed power of the input latency samples ago, what the voice is cut from
+    const float* sourcePower; // per sample of the run: smoothed power of the input latency samples earlier
 };
 } // namespace lira

@@ -54,7 +54,7 @@ struct ReferenceVoice
 
     float render (const VoiceSource& source)
     {
-        const double time = (double) source.now;
+        const double time = (double) source.start;
         if (next < time - 2.0 * SyntheticSinger::maxPeriod)
         {
             next = time;
@@ -81,7 +81,6 @@ struct ReferenceVoice
             next += spacing;
         }
 
-        const float tone = fundamental.next (time);
         float sum = 0.0f;
         for (size_t i = 0; i < grains.size();)
         {
@@ -104,8 +103,9 @@ struct ReferenceVoice
             }
             ++i;
         }
-        fundamental.listen (sum);
-        return level.process (sum + tone, source.sourcePower);
+        fundamental.addTo (time, &sum, 1);
+        level.process (&sum, source.sourcePower, 1);
+        return sum;
     }
 };
 } // namespace
@@ -312,12 +312,13 @@ TEST (GrainVoice, EmptyMarkRingGivesSilenceAndNoGrains)
     std::vector<float> ring ((size_t) SignalRings::size, 0.5f);
     MarkRing marks;
     FundamentalSplit split;
+    const float power = 0.25f;
     GrainVoice voice;
     voice.prepare (rate);
     voice.shift = 5.0f;
     for (int t = 1; t < 5000; ++t)
     {
-        ASSERT_EQ (voice.render ({ t, 1344, 640.0f, ring.data(), ring.data(), SignalRings::mask, marks, split, 0.25f }), 0.0f);
+        ASSERT_EQ (voice.render ({ t, 1344, 640.0f, ring.data(), ring.data(), SignalRings::mask, marks, split, &power }), 0.0f);
         ASSERT_EQ (voice.activeGrains(), 0);
     }
 }

@@ -55,7 +55,7 @@ struct SyntheticSinger
             const float x = source >= 0 && source < length() ? signal[(size_t) source] : 0.0f;
             sourcePower += (x * x - sourcePower) * coefficient;
         }
-        return { t, latency, maxPeriod, ring.data(), residual.data(), SignalRings::mask, marks, split, sourcePower };
+        return { t, latency, maxPeriod, ring.data(), residual.data(), SignalRings::mask, marks, split, &sourcePower };
     }
 
 private:
