@@ -75,7 +75,7 @@ private:
     int decimationCounter = 0;
 
     std::vector<float> spectrumRing, hann, fftBuffer, pitchRing;
-    std::array<double, 256> yinNormalised {};
+    std::array<float, 256> yinNormalised {};
     std::unique_ptr<juce::dsp::FFT> fft;
     SpectralPeakList peaks;
     int spectrumWrite = 0;

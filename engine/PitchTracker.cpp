@@ -65,7 +65,7 @@ bool PitchTracker::processSample (float x) noexcept
         return false;
     decimationCounter = 0;
 
-    analysisRing[(size_t) ringWrite] = (float) dcBlock.process (y2);
+    analysisRing[(size_t) ringWrite] = analysisRing[(size_t) (ringWrite + ringSize)] = (float) dcBlock.process (y2);
     ringWrite = (ringWrite + 1) & ringMask;
 
     if (++hopCounter < hop)
@@ -84,17 +84,16 @@ float PitchTracker::smooth (float x) noexcept
 
 void PitchTracker::analyse() noexcept
 {
-    const int n = maxLag + frameLength;
-    const int start = ringWrite - n;
-    for (int k = 0; k < n; ++k)
-        window[(size_t) k] = analysisRing[(size_t) ((start + k) & ringMask)];
-
     // The reference frame is the newest 256 samples; every lag compares it with an older copy.
-    const double* frame = window.data() + maxLag;
+    const float* frame = analysisRing.data() + ringWrite + ringSize - frameLength;
 
-    double energy = 0.0;
-    for (int j = 0; j < frameLength; ++j)
-        energy += frame[j] * frame[j];
+    // Eight partial sums: one running sum would make every addition wait for the one before.
+    double partial[8] {};
+    for (int j = 0; j < frameLength; j += 8)
+        for (int l = 0; l < 8; ++l)
+            partial[l] += (double) frame[j + l] * frame[j + l];
+    const double energy = ((partial[0] + partial[1]) + (partial[2] + partial[3]))
+                        + ((partial[4] + partial[5]) + (partial[6] + partial[7]));
     const double rms = std::sqrt (energy / frameLength);
 
     int tau = -1;

@@ -43,6 +43,7 @@ private:
     static constexpr int ringMask = ringSize - 1;
     static constexpr int frameLength = 256;
     static constexpr int longestLag = 254;
+    static_assert (longestLag + frameLength <= ringSize, "the analysed stretch fits in the ring");
 
     void analyse() noexcept;
     /** Picks the lag of the period in yinBuffer, or -1 when nothing is confident enough
@@ -60,15 +61,14 @@ private:
     double decimatedRate = 12000.0;
     Biquad antiAlias1, antiAlias2, dcBlock;
     int decimationCounter = 0;
-    std::array<float, ringSize> analysisRing {};
+    // Every sample goes in twice, ringSize apart, so the newest stretch is always contiguous.
+    std::array<float, 2 * ringSize> analysisRing {};
     int ringWrite = 0;
     int hop = 70;
     int hopCounter = 0;
     int minLag = 10;
     int maxLag = 160;
     std::vector<float> yinBuffer;
-    // The analysed stretch, widened once to double so the difference sums need no conversions.
-    std::array<double, longestLag + frameLength> window {};
 
     // Pitch result.
     PeriodFilter periods;

@@ -6,27 +6,17 @@ namespace lira
     d(lag) = sum over j < length of (reference[j] - reference[j + direction * lag])^2 and
     curve[lag] = lag * d(lag) / (d(1) + ... + d(lag)), or 1 while that running sum is still zero.
     direction is +1 to compare with later samples, -1 with earlier ones; curve[0] is set to 1.
-    length must be a multiple of 8. */
-template <typename Sample, typename Out>
-void yinCurve (const Sample* reference, int length, int maxLag, int direction, Out* curve) noexcept
-{
-    curve[0] = (Out) 1;
-    double running = 0.0;
-    for (int lag = 1; lag <= maxLag; ++lag)
-    {
-        // Eight independent partial sums keep the double accumulation from serialising.
-        const Sample* other = reference + direction * lag;
-        double partial[8] {};
-        for (int j = 0; j < length; j += 8)
-            for (int l = 0; l < 8; ++l)
-            {
-                const double diff = (double) reference[j + l] - (double) other[j + l];
-                partial[l] += diff * diff;
-            }
-        const double d = ((partial[0] + partial[1]) + (partial[2] + partial[3]))
-                       + ((partial[4] + partial[5]) + (partial[6] + partial[7]));
-        running += d;
-        curve[lag] = running > 0.0 ? (Out) (lag * d / running) : (Out) 1;
-    }
-}
+    length must be a multiple of 16.
+
+    The sums run in float, each lag in sixteen partial sums of length / 16 terms. Every term and
+    every addition rounds once, so for length 256 a curve value lies within 45 float roundings
+    (2.7e-6 relative) of the exact one. Differencing before squaring spares the sums any
+    cancellation: a near-perfect period still gets its small d(lag) to that precision. */
+void yinCurve (const float* reference, int length, int maxLag, int direction, float* curve) noexcept;
+
+/** The two builds yinCurve chooses between by the CPU it runs on. They add in the same order, so
+    their curves agree to the bit; the AVX2 one may only be called when hasAvx2() is true. */
+void yinCurveBaseline (const float* reference, int length, int maxLag, int direction, float* curve) noexcept;
+void yinCurveAvx2 (const float* reference, int length, int maxLag, int direction, float* curve) noexcept;
+bool hasAvx2() noexcept;
 } // namespace lira
