@@ -76,12 +76,6 @@ bool PitchTracker::processSample (float x) noexcept
     return true;
 }
 
-float PitchTracker::smooth (float x) noexcept
-{
-    smoothValue += (finiteOrZero (x) - smoothValue) * c900;
-    return smoothValue;
-}
-
 void PitchTracker::analyse() noexcept
 {
     // The reference frame is the newest 256 samples; every lag compares it with an older copy.
@@ -188,10 +182,10 @@ float PitchTracker::refineLag (int tau) const noexcept
     return (float) (tau + offset);
 }
 
-void PitchTracker::placeMark (int64_t writePos, const float* smoothRing, int smoothMask) noexcept
+void PitchTracker::appendMark (int64_t writePos, const float* smoothRing, int smoothMask) noexcept
 {
     const bool voiced = periods.isVoiced();
-    const float w = voiced ? periods.getPeriod() : defaultPeriod;
+    const float w = markSpacing();
 
     if (lastMark < 0)
     {
@@ -203,10 +197,6 @@ void PitchTracker::placeMark (int64_t writePos, const float* smoothRing, int smo
     // Offsets are taken from lastMark (a whole sample), so rounding them is the same as rounding
     // the absolute positions while staying exact however long the stream runs.
     const double span = w;
-    const double slack = voiced ? 0.3 * span : 0.0;
-    if ((double) (writePos - lastMark) < span + slack)
-        return;
-
     int64_t pos = lastMark + nearest (span);
 
     if (voiced)

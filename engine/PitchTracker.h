@@ -3,6 +3,7 @@
 #include "engine/Biquad.h"
 #include "engine/PeriodFilter.h"
 #include "engine/PitchMark.h"
+#include "engine/Rounding.h"
 
 #include <array>
 #include <cstdint>
@@ -21,10 +22,19 @@ public:
     bool processSample (float x) noexcept;
 
     /** The 900 Hz one-pole low-passed input that marks snap to; call once per sample. */
-    float smooth (float x) noexcept;
+    float smooth (float x) noexcept
+    {
+        smoothValue += (finiteOrZero (x) - smoothValue) * c900;
+        return smoothValue;
+    }
 
     /** Appends at most one mark, with writePos and the smoothed ring (size mask+1) current. */
-    void placeMark (int64_t writePos, const float* smoothRing, int ringMask) noexcept;
+    void placeMark (int64_t writePos, const float* smoothRing, int smoothMask) noexcept
+    {
+        // Nearly every sample is no mark's place: that test is inlined into the caller's loop.
+        if (lastMark < 0 || markIsDue (writePos))
+            appendMark (writePos, smoothRing, smoothMask);
+    }
 
     float getPitchNote() const noexcept { return pitchNote; }
     float getDetectedHz() const noexcept { return detectedHz; }
@@ -52,6 +62,19 @@ private:
     /** The first confident dip (walked down to its floor), else the deepest acceptable one, else -1. */
     int pickDip() const noexcept;
     float refineLag (int tau) const noexcept;
+
+    /** The spacing of marks: the held period while voiced, else the default one. */
+    float markSpacing() const noexcept { return periods.isVoiced() ? periods.getPeriod() : defaultPeriod; }
+
+    /** A voiced mark waits until 30 % past its period, for the peak search to see the whole window. */
+    bool markIsDue (int64_t writePos) const noexcept
+    {
+        const double span = markSpacing();
+        const double slack = periods.isVoiced() ? 0.3 * span : 0.0;
+        return (double) (writePos - lastMark) >= span + slack;
+    }
+
+    void appendMark (int64_t writePos, const float* smoothRing, int smoothMask) noexcept;
 
     double sampleRate = 48000.0;
     float defaultPeriod = 240.0f;
