@@ -53,19 +53,9 @@ void PitchTracker::prepare (double newSampleRate, float newDefaultPeriod)
     lastMark = -1;
 }
 
-bool PitchTracker::processSample (float x) noexcept
+bool PitchTracker::takeDecimated (float y) noexcept
 {
-    // One non-finite sample would leave the filter states poisoned for good.
-    x = finiteOrZero (x);
-
-    const float y1 = (float) antiAlias1.process (x);
-    const float y2 = (float) antiAlias2.process (y1);
-
-    if (++decimationCounter < decimation)
-        return false;
-    decimationCounter = 0;
-
-    analysisRing[(size_t) ringWrite] = analysisRing[(size_t) (ringWrite + ringSize)] = (float) dcBlock.process (y2);
+    analysisRing[(size_t) ringWrite] = analysisRing[(size_t) (ringWrite + ringSize)] = (float) dcBlock.process (y);
     ringWrite = (ringWrite + 1) & ringMask;
 
     if (++hopCounter < hop)

@@ -18,8 +18,23 @@ public:
     /** Derives rates and filters and clears every analysis and mark state. */
     void prepare (double sampleRate, float defaultPeriod);
 
+    // processSample, smooth and placeMark run for every input sample, so they are inlined into the
+    // caller's loop; the rarer work behind them (a decimated sample, a new mark) stays out of line.
+
     /** One full-rate sample through the filter chain; true when an analysis hop ran. */
-    bool processSample (float x) noexcept;
+    bool processSample (float x) noexcept
+    {
+        // One non-finite sample would leave the filter states poisoned for good.
+        x = finiteOrZero (x);
+
+        const float y1 = (float) antiAlias1.process (x);
+        const float y2 = (float) antiAlias2.process (y1);
+
+        if (++decimationCounter < decimation)
+            return false;
+        decimationCounter = 0;
+        return takeDecimated (y2);
+    }
 
     /** The 900 Hz one-pole low-passed input that marks snap to; call once per sample. */
     float smooth (float x) noexcept
@@ -31,7 +46,6 @@ public:
     /** Appends at most one mark, with writePos and the smoothed ring (size mask+1) current. */
     void placeMark (int64_t writePos, const float* smoothRing, int smoothMask) noexcept
     {
-        // Nearly every sample is no mark's place: that test is inlined into the caller's loop.
         if (lastMark < 0 || markIsDue (writePos))
             appendMark (writePos, smoothRing, smoothMask);
     }
@@ -55,6 +69,8 @@ private:
     static constexpr int longestLag = 254;
     static_assert (longestLag + frameLength <= ringSize, "the analysed stretch fits in the ring");
 
+    /** One decimated sample into the analysis ring; true when an analysis hop ran. */
+    bool takeDecimated (float y) noexcept;
     void analyse() noexcept;
     /** Picks the lag of the period in yinBuffer, or -1 when nothing is confident enough
         or the tone lies outside the tracked range. */
