@@ -167,7 +167,7 @@ void KeyDetector::analysePitchFrame() noexcept
 
     // The first half of the frame against each later stretch.
     yinCurve (p, pitchFrameSize / 2, maxLag, +1, yinNormalised.data());
-    const auto dn = [this] (int tau) { return yinNormalised[(size_t) tau]; };
+    const auto dn = [this] (int tau) { return (double) yinNormalised[(size_t) tau]; };
 
     int tau = minLag;
     while (tau <= maxLag && ! (dn (tau) < yinThreshold))
