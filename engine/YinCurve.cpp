@@ -111,6 +111,8 @@ void yinCurveBaseline (const float* reference, int length, int maxLag, int direc
     curveWith<Quad, 2> (reference, length, maxLag, direction, curve);
 }
 
+// AVX2 without FMA: a fused multiply-add rounds once where the baseline rounds twice, and the two
+// builds must agree to the bit so that a render does not depend on the machine that made it.
 [[gnu::target ("avx2")]] void yinCurveAvx2 (const float* reference, int length, int maxLag, int direction, float* curve) noexcept
 {
     curveWith<Octet, 4> (reference, length, maxLag, direction, curve);
