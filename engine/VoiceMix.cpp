@@ -213,6 +213,10 @@ void VoiceMix::delayVoice (Voice& v, int numSamples) noexcept
 
 void VoiceMix::renderDoubling (const VoiceSource& source, int numSamples, float* wetL, float* wetR) noexcept
 {
+    // Faded out and settled there, the pair has nothing to add this run.
+    if (doubling.current <= idleGain && doubling.current + (doubling.target - doubling.current) * doubling.coefficient == doubling.current)
+        return;
+
     // The pair drifts a few cents sharp and flat with the first two voices' humanise.
     const auto& first = voices[0].humPitches;
     const auto& second = voices[1].humPitches;
