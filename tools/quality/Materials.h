@@ -2,6 +2,7 @@
 
 #include "support/SungVowels.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,10 @@ struct Material
     std::string name; // e.g. "u220", "tone440", "melody-low"
     Family family;
     test::SungTake take;
+
+    /** The same notes at ratio times their pitch, with the same vowels, timing, style and seed: what
+        a perfect harmony voice would sing. Its pitch track is the take's times the ratio. */
+    std::function<test::SungTake (double ratio)> singAt;
 };
 
 /** Every sung vowel, pure tone and melody the harmony voices are measured on. */

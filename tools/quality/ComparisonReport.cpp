@@ -1,0 +1,63 @@
+#include "ComparisonReport.h"
+
+#include "ReportText.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace lira::quality
+{
+namespace
+{
+    void printShifter (const QualityResults& r, const std::vector<std::vector<MaterialResult>>& grid, size_t interval, double toneDb)
+    {
+        const auto s = summariseInterval (grid, (size_t) r.unisonIndex(), interval);
+        const auto& worst = grid[interval][s.worstPitch];
+        std::printf ("| %5.1f %5.1f %5.1f %-11s %5s ", s.meanDb, s.worstDb, worst.pitch.offPercent(),
+                     r.materials[s.worstPitch].name.c_str(), depthText (toneDb).c_str());
+    }
+
+    void printAlignment (const QualityResults& r)
+    {
+        int lowest = 0, highest = 0, widest = 0;
+        size_t weakest = 0;
+        for (size_t m = 0; m < r.soundTouchAlignment.size(); ++m)
+        {
+            const auto& a = r.soundTouchAlignment[m];
+            lowest = m == 0 ? a.envelopeLag : std::min (lowest, a.envelopeLag);
+            highest = m == 0 ? a.envelopeLag : std::max (highest, a.envelopeLag);
+            widest = std::max (widest, std::abs (a.waveformLag - a.envelopeLag));
+            if (a.correlation < r.soundTouchAlignment[weakest].correlation)
+                weakest = m;
+        }
+        std::printf ("Alignment check at the unison: envelope lag %d to %d samples over the materials; the waveform's best lag\n"
+                     "differs from it by at most %d samples; waveform correlation at least %.3f (%s)\n\n",
+                     lowest, highest, widest, r.soundTouchAlignment[weakest].correlation, r.materials[weakest].name.c_str());
+    }
+} // namespace
+
+void printSoundTouchComparison (const QualityResults& r)
+{
+    if (! r.hasSoundTouch())
+        return;
+
+    std::printf ("LIRA against SoundTouch (mono, library defaults, fed in blocks of 512) on the same %zu materials: level mean and\n"
+                 "worst against each shifter's own unison, dB; %%off worst, with its material; AM of the steady 220 Hz tone, dB.\n"
+                 "SoundTouch's output is aligned to its input for every material and interval by the cross-correlation of\n"
+                 "their 1-ms RMS envelopes, as its delay changes with the interval and drifts within a take.\n\n",
+                 r.materials.size());
+    std::printf ("%-8s| %-36s| %-36s| %s\n", "", "LIRA", "SoundTouch", "ideal");
+    std::printf ("%-8s| %5s %5s %5s %-11s %5s | %5s %5s %5s %-11s %5s | %5s\n", "interval", "mean", "worst", "%off", "", "AM",
+                 "mean", "worst", "%off", "", "AM", "AM");
+    for (size_t k = 0; k < r.intervals.size(); ++k)
+    {
+        std::printf ("%-8s", intervalText (r.intervals[k]).c_str());
+        printShifter (r, r.voice, k, r.modulation[k].toneDb);
+        printShifter (r, r.soundTouch, k, r.modulation[k].soundTouchToneDb);
+        std::printf ("| %5s\n", depthText (r.modulation[k].toneIdealDb).c_str());
+    }
+    std::printf ("\n");
+    printAlignment (r);
+}
+} // namespace lira::quality
