@@ -20,20 +20,42 @@ namespace
 
     void printAlignment (const QualityResults& r)
     {
-        int lowest = 0, highest = 0, widest = 0;
-        size_t weakest = 0;
-        for (size_t m = 0; m < r.soundTouchAlignment.size(); ++m)
+        int widest = 0, checked = 0;
+        size_t weakest = r.materials.size();
+        for (size_t m = 0; m < r.materials.size(); ++m)
         {
             const auto& a = r.soundTouchAlignment[m];
-            lowest = m == 0 ? a.envelopeLag : std::min (lowest, a.envelopeLag);
-            highest = m == 0 ? a.envelopeLag : std::max (highest, a.envelopeLag);
+            if (! a.checked)
+                continue;
+            ++checked;
             widest = std::max (widest, std::abs (a.waveformLag - a.envelopeLag));
-            if (a.correlation < r.soundTouchAlignment[weakest].correlation)
+            if (weakest == r.materials.size() || a.correlation < r.soundTouchAlignment[weakest].correlation)
                 weakest = m;
         }
-        std::printf ("Alignment check at the unison: envelope lag %d to %d samples over the materials; the waveform's best lag\n"
-                     "differs from it by at most %d samples; waveform correlation at least %.3f (%s)\n\n",
-                     lowest, highest, widest, r.soundTouchAlignment[weakest].correlation, r.materials[weakest].name.c_str());
+        if (checked > 0)
+            std::printf ("Alignment check at the unison, %d sung materials: the waveform's best lag differs from the envelope's by\n"
+                         "at most %d samples, waveform correlation there at least %.3f (%s); SoundTouch's unison lag: %d samples\n",
+                         checked, widest, r.soundTouchAlignment[weakest].correlation, r.materials[weakest].name.c_str(),
+                         r.soundTouchAlignment[weakest].waveformLag);
+
+        // Across a shift only the ideal takes have a known lag, 0: how far the envelope method strays there.
+        int furthest = 0;
+        size_t furthestInterval = 0, furthestMaterial = 0;
+        double sum = 0.0;
+        for (size_t k = 0; k < r.intervals.size(); ++k)
+            for (size_t m = 0; m < r.materials.size(); ++m)
+            {
+                sum += std::abs (r.idealLag[k][m]);
+                if (std::abs (r.idealLag[k][m]) > std::abs (furthest))
+                {
+                    furthest = r.idealLag[k][m];
+                    furthestInterval = k;
+                    furthestMaterial = m;
+                }
+            }
+        std::printf ("Alignment check across the shift, on the ideal takes (true lag 0): mean |lag| %.0f samples, furthest %+d (%s %s)\n\n",
+                     sum / (double) (r.intervals.size() * r.materials.size()), furthest, r.materials[furthestMaterial].name.c_str(),
+                     intervalText (r.intervals[furthestInterval]).c_str());
     }
 } // namespace
 

@@ -7,19 +7,37 @@ namespace lira::quality
 {
 namespace
 {
-    /** RMS over windows of 4 hops, one value per hop. */
+    constexpr double pi = 3.141592653589793;
+
+    /** RMS under a Hann window of 32 hops, one value per hop: long enough to smooth out the
+        pitch periods of low voices, which would otherwise let the lag slip by a period. */
     std::vector<double> envelope (const std::vector<float>& signal, int hop)
     {
-        const int window = 4 * hop;
+        const int window = 32 * hop;
+        std::vector<double> weights ((size_t) window);
+        double total = 0.0;
+        for (int n = 0; n < window; ++n)
+            total += weights[(size_t) n] = 0.5 - 0.5 * std::cos (2.0 * pi * (n + 0.5) / window);
+
         std::vector<double> values;
         for (size_t start = 0; start + (size_t) window <= signal.size(); start += (size_t) hop)
         {
             double sum = 0.0;
-            for (size_t n = start; n < start + (size_t) window; ++n)
-                sum += (double) signal[n] * signal[n];
-            values.push_back (std::sqrt (sum / window));
+            for (size_t n = 0; n < (size_t) window; ++n)
+                sum += weights[n] * signal[start + n] * signal[start + n];
+            values.push_back (std::sqrt (sum / total));
         }
         return values;
+    }
+
+    void removeMean (std::vector<double>& values)
+    {
+        double mean = 0.0;
+        for (double v : values)
+            mean += v;
+        mean /= (double) std::max<size_t> (1, values.size());
+        for (double& v : values)
+            v -= mean;
     }
 
     double correlation (const std::vector<double>& output, const std::vector<double>& input, int lag)
@@ -39,7 +57,9 @@ namespace
 int envelopeLag (const std::vector<float>& output, const std::vector<float>& input, double sampleRate, int maxLag)
 {
     const int hop = std::max (1, (int) std::lround (0.001 * sampleRate));
-    const auto out = envelope (output, hop), in = envelope (input, hop);
+    auto out = envelope (output, hop), in = envelope (input, hop);
+    removeMean (out);
+    removeMean (in);
     const int maxHops = maxLag / hop;
 
     std::vector<double> scores;

@@ -111,9 +111,11 @@ std::vector<Material> allMaterials (double sampleRate)
     return materials;
 }
 
-test::SungTake steadyVowel (test::Vowel vowel, double hz, double sampleRate)
+test::SungTake steadyVowel (test::Vowel vowel, double hz, double sampleRate, double formantShiftSemitones)
 {
-    return test::sing ({ { hz, vowel, steadySeconds, 0.0, leadSeconds } }, sampleRate, test::steadyVoice());
+    auto style = test::steadyVoice();
+    style.formantShiftSemitones = formantShiftSemitones;
+    return test::sing ({ { hz, vowel, steadySeconds, 0.0, leadSeconds } }, sampleRate, style);
 }
 
 test::SungTake steadySine (double hz, double sampleRate)

@@ -41,8 +41,9 @@ std::vector<Material> allMaterials (double sampleRate);
 /** Pitches of the "u" and "a" vowels. */
 const std::vector<double>& vowelPitches();
 
-/** Vowels for the modulation measure: no vibrato or wander, so every period is alike. */
-test::SungTake steadyVowel (test::Vowel vowel, double hz, double sampleRate);
+/** Vowels for the modulation and timbre measures: no vibrato or wander, so every period is alike;
+    the formants can be moved as a timbre control would. */
+test::SungTake steadyVowel (test::Vowel vowel, double hz, double sampleRate, double formantShiftSemitones = 0.0);
 test::SungTake steadySine (double hz, double sampleRate);
 
 /** The middle of a steady take's note, well clear of its onset and end. */

@@ -42,11 +42,10 @@ namespace
     }
 
     /** The ideal take, delayed as LIRA's output is, so the estimator's frames fall on the same samples. */
-    PitchScore scoreIdeal (const Material& material, int latency, double ratio)
+    PitchScore scoreIdeal (std::vector<float> ideal, const test::SungTake& take, int latency, double ratio)
     {
-        auto ideal = material.singAt (ratio).audio;
         ideal.insert (ideal.begin(), (size_t) latency, 0.0f);
-        return scoreTake (ideal, material.take, latency, ratio);
+        return scoreTake (ideal, take, latency, ratio);
     }
 
     double envelopeDepth (const std::vector<float>& signal, const test::SungTake& take, int latency)
@@ -63,10 +62,10 @@ namespace
     AlignmentCheck checkAlignment (const std::vector<float>& unisonOutput, const test::SungTake& take, int lag)
     {
         const auto stretches = steadyStretches (take, sampleRate);
-        const int reach = (int) (0.002 * sampleRate);
+        const int reach = (int) (0.012 * sampleRate);
         const auto match = test::bestLag (unisonOutput, take.audio, lag - reach, lag + reach, stretches.front().from + lag + reach,
                                           std::min ((int) unisonOutput.size(), stretches.back().to + lag - reach));
-        return { lag, match.lag, match.correlation };
+        return { true, lag, match.lag, match.correlation };
     }
 } // namespace
 
@@ -92,6 +91,7 @@ QualityResults measureQuality (RigPool& rigs, std::vector<Material> materials, s
     {
         results.soundTouch.assign (numIntervals, std::vector<MaterialResult> (numMaterials));
         results.soundTouchAlignment.assign (numMaterials, {});
+        results.idealLag.assign (numIntervals, std::vector<int> (numMaterials));
     }
     results.modulation.assign (numIntervals, {});
     results.input.assign (numMaterials, {});
@@ -109,11 +109,14 @@ QualityResults measureQuality (RigPool& rigs, std::vector<Material> materials, s
         const double ratio = ratioOf (interval);
         for (size_t m = 0; m < numMaterials; ++m)
         {
-            jobs.push_back ([&, k, m, interval, ratio] (HarmonyVoiceRig& rig)
+            jobs.push_back ([&, k, m, interval, ratio, withSoundTouch] (HarmonyVoiceRig& rig)
                             {
                                 const auto& material = results.materials[m];
                                 results.voice[k][m] = scoreOutput (rig.render (material.take, interval), material.take, latency, ratio);
-                                results.ideal[k][m] = scoreIdeal (material, latency, ratio);
+                                auto ideal = material.singAt (ratio).audio;
+                                if (withSoundTouch)
+                                    results.idealLag[k][m] = envelopeLag (ideal, material.take.audio, sampleRate, maxSoundTouchLag);
+                                results.ideal[k][m] = scoreIdeal (std::move (ideal), material.take, latency, ratio);
                             });
             if (withSoundTouch)
                 jobs.push_back ([&, k, m, interval, ratio, unison] (HarmonyVoiceRig&)
@@ -122,7 +125,7 @@ QualityResults measureQuality (RigPool& rigs, std::vector<Material> materials, s
                                     const auto output = soundTouchOutput (take, interval);
                                     const int lag = envelopeLag (output, take.audio, sampleRate, maxSoundTouchLag);
                                     results.soundTouch[k][m] = scoreOutput (output, take, lag, ratio);
-                                    if (k == unison)
+                                    if (k == unison && results.materials[m].family != Family::pureTones)
                                         results.soundTouchAlignment[m] = checkAlignment (output, take, lag);
                                 });
         }

@@ -27,9 +27,11 @@ struct ModulationResult
 };
 
 /** SoundTouch's unison output aligned two ways: by envelope (the lag used at every interval) and
-    by waveform, which only a unison allows; they should agree. */
+    by waveform, which only a unison allows; they should agree. Pure tones are not checked: a sine
+    matches itself a period later. */
 struct AlignmentCheck
 {
+    bool checked = false;
     int envelopeLag = 0;
     int waveformLag = 0;
     double correlation = 0.0;
@@ -43,6 +45,7 @@ struct QualityResults
     std::vector<std::vector<PitchScore>> ideal;          // the estimator on the ideal take, [interval][material]
     std::vector<std::vector<MaterialResult>> soundTouch; // [interval][material]; empty when not run
     std::vector<AlignmentCheck> soundTouchAlignment;     // [material], at the unison
+    std::vector<std::vector<int>> idealLag;              // envelope alignment of the ideal take, truly 0, [interval][material]
     std::vector<ModulationResult> modulation;            // [interval]
     std::vector<PitchScore> input;                       // the estimator on the unshifted input, per material
     int latency = 0;

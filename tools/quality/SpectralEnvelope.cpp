@@ -14,7 +14,11 @@ namespace
     constexpr int fftOrder = windowOrder + 1; // zero-padded twice over, so peaks fall near a bin
     constexpr double searchSemitones = 12.0;
     constexpr double searchStep = 0.01;
-    constexpr double leastOverlap = 0.5; // of the moved envelope's harmonics, at any candidate scaling
+    constexpr double leastOverlap = 0.5; // of the moved envelope's usable harmonics, at any candidate scaling
+
+    // Far below the strongest harmonic a shifter's own noise takes over from a vowel's falling
+    // spectrum (a "u" falls 100 dB by 4 kHz); harmonics that weak are left out of the match.
+    constexpr double usableRangeDb = 80.0;
 
     /** The reference's level at a log frequency, straight between its harmonics; false outside them. */
     bool levelAt (const HarmonicEnvelope& envelope, double octave, double& dB)
@@ -56,10 +60,15 @@ HarmonicEnvelope harmonicEnvelope (const std::vector<float>& signal, int from, i
 
 double envelopeShiftSemitones (const HarmonicEnvelope& moved, const HarmonicEnvelope& reference)
 {
-    double bestShift = 0.0, bestCost = std::numeric_limits<double>::max();
-    const auto needed = (size_t) std::ceil (leastOverlap * (double) moved.octaves.size());
-    const int steps = (int) std::lround (searchSemitones / searchStep);
+    if (moved.dB.empty() || reference.dB.empty())
+        return 0.0;
+    const double movedFloor = *std::max_element (moved.dB.begin(), moved.dB.end()) - usableRangeDb;
+    const double referenceFloor = *std::max_element (reference.dB.begin(), reference.dB.end()) - usableRangeDb;
+    const auto strong = (size_t) std::count_if (moved.dB.begin(), moved.dB.end(), [movedFloor] (double dB) { return dB > movedFloor; });
+    const auto needed = std::max<size_t> (3, (size_t) std::ceil (leastOverlap * (double) strong));
 
+    double bestShift = 0.0, bestCost = std::numeric_limits<double>::max();
+    const int steps = (int) std::lround (searchSemitones / searchStep);
     std::vector<double> differences;
     for (int step = -steps; step <= steps; ++step)
     {
@@ -68,10 +77,10 @@ double envelopeShiftSemitones (const HarmonicEnvelope& moved, const HarmonicEnve
         for (size_t i = 0; i < moved.octaves.size(); ++i)
         {
             double referenceDb = 0.0;
-            if (levelAt (reference, moved.octaves[i] - shift / 12.0, referenceDb))
+            if (moved.dB[i] > movedFloor && levelAt (reference, moved.octaves[i] - shift / 12.0, referenceDb) && referenceDb > referenceFloor)
                 differences.push_back (moved.dB[i] - referenceDb);
         }
-        if (differences.size() < std::max<size_t> (needed, 2))
+        if (differences.size() < needed)
             continue;
 
         double mean = 0.0;

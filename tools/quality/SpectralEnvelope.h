@@ -19,6 +19,8 @@ HarmonicEnvelope harmonicEnvelope (const std::vector<float>& signal, int from, i
 
 /** How far, in semitones (up is positive), the moved envelope lies from the reference: the
     frequency scaling that lays the reference's log-spectrum best on the moved one's, by least
-    squares after their mean level difference is taken out, searched from -12 to +12 semitones. */
+    squares after their mean level difference is taken out, searched from -12 to +12 semitones in
+    steps of 0.01. Harmonics more than 80 dB below either envelope's strongest are left out, and a
+    scaling must keep at least half of the moved envelope's harmonics over the reference. */
 double envelopeShiftSemitones (const HarmonicEnvelope& moved, const HarmonicEnvelope& reference);
 } // namespace lira::quality

@@ -66,20 +66,23 @@ std::vector<TimbreRow> measureTimbre (RigPool& rigs)
     {
         auto& row = rows[r];
         const double targetHz = timbreNoteHz * std::pow (2.0, row.interval / 12.0);
-        const auto [middleFrom, middleTo] = steadyMiddle (takes[r], sampleRate);
-        const int from = middleFrom + latency, to = middleTo + latency;
+        const auto [from, to] = steadyMiddle (takes[r], sampleRate);
 
-        std::vector<HarmonicEnvelope> envelopes;
+        std::vector<HarmonicEnvelope> voice, ideal;
         for (size_t t = 0; t < settings.size(); ++t)
         {
-            row.cells[t].pitchCents = medianCents (outputs[r][t], from, to, targetHz);
-            envelopes.push_back (harmonicEnvelope (outputs[r][t], from, to, targetHz, sampleRate));
+            row.cells[t].pitchCents = medianCents (outputs[r][t], from + latency, to + latency, targetHz);
+            voice.push_back (harmonicEnvelope (outputs[r][t], from + latency, to + latency, targetHz, sampleRate));
+            const auto idealTake = steadyVowel (row.vowel, targetHz, sampleRate, settings[t]);
+            ideal.push_back (harmonicEnvelope (idealTake.audio, from, to, targetHz, sampleRate));
         }
         for (size_t t = 0; t < settings.size(); ++t)
-            row.cells[t].envelopeMoved = envelopeShiftSemitones (envelopes[t], envelopes[neutral]);
-
-        const auto ideal = steadyVowel (row.vowel, targetHz, sampleRate);
-        row.neutralAgainstIdeal = envelopeShiftSemitones (envelopes[neutral], harmonicEnvelope (ideal.audio, middleFrom, middleTo, targetHz, sampleRate));
+        {
+            auto& cell = row.cells[t];
+            cell.envelopeMoved = envelopeShiftSemitones (voice[t], voice[neutral]);
+            cell.idealMoved = envelopeShiftSemitones (ideal[t], ideal[neutral]);
+        }
+        row.neutralAgainstIdeal = envelopeShiftSemitones (voice[neutral], ideal[neutral]);
     }
     return rows;
 }
