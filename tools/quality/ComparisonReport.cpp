@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 namespace lira::quality
 {
@@ -20,23 +21,23 @@ namespace
 
     void printAlignment (const QualityResults& r)
     {
-        int widest = 0, checked = 0;
-        size_t weakest = r.materials.size();
-        for (size_t m = 0; m < r.materials.size(); ++m)
+        int checked = 0, widest = 0;
+        int lowest = std::numeric_limits<int>::max(), highest = std::numeric_limits<int>::min();
+        double weakest = 1.0;
+        for (const auto& a : r.soundTouchAlignment)
         {
-            const auto& a = r.soundTouchAlignment[m];
             if (! a.checked)
                 continue;
             ++checked;
+            lowest = std::min ({ lowest, a.envelopeLag, a.waveformLag });
+            highest = std::max ({ highest, a.envelopeLag, a.waveformLag });
             widest = std::max (widest, std::abs (a.waveformLag - a.envelopeLag));
-            if (weakest == r.materials.size() || a.correlation < r.soundTouchAlignment[weakest].correlation)
-                weakest = m;
+            weakest = std::min (weakest, a.correlation);
         }
         if (checked > 0)
-            std::printf ("Alignment check at the unison, %d sung materials: the waveform's best lag differs from the envelope's by\n"
-                         "at most %d samples, waveform correlation there at least %.3f (%s); SoundTouch's unison lag: %d samples\n",
-                         checked, widest, r.soundTouchAlignment[weakest].correlation, r.materials[weakest].name.c_str(),
-                         r.soundTouchAlignment[weakest].waveformLag);
+            std::printf ("Alignment check at the unison, on the %d sung materials (a sine matches itself a period later): lags by\n"
+                         "envelope and by waveform all within %d to %d samples, at most %d apart; waveform correlation at least %.3f\n",
+                         checked, lowest, highest, widest, weakest);
 
         // Across a shift only the ideal takes have a known lag, 0: how far the envelope method strays there.
         int furthest = 0;
@@ -66,8 +67,8 @@ void printSoundTouchComparison (const QualityResults& r)
 
     std::printf ("LIRA against SoundTouch (mono, library defaults, fed in blocks of 512) on the same %zu materials: level mean and\n"
                  "worst against each shifter's own unison, dB; %%off worst, with its material; AM of the steady 220 Hz tone, dB.\n"
-                 "SoundTouch's output is aligned to its input for every material and interval by the cross-correlation of\n"
-                 "their 1-ms RMS envelopes, as its delay changes with the interval and drifts within a take.\n\n",
+                 "SoundTouch's delay changes with the interval and the material: its output is aligned to its input for every\n"
+                 "material and interval by the cross-correlation of their RMS envelopes (32-ms Hann window, 1-ms steps).\n\n",
                  r.materials.size());
     std::printf ("%-8s| %-36s| %-36s| %s\n", "", "LIRA", "SoundTouch", "ideal");
     std::printf ("%-8s| %5s %5s %5s %-11s %5s | %5s %5s %5s %-11s %5s | %5s\n", "interval", "mean", "worst", "%off", "", "AM",

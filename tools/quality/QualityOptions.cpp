@@ -45,7 +45,7 @@ const char* usageText()
            "  --materials u,tone220  families (u, a, other, tones, melody) or material names (u100, a450, o330,\n"
            "                         e200, i520, tone110, melody-low, ...); default: all\n"
            "  --threads N            worker threads (default: one per core)\n"
-           "  --detail               also print level and off-pitch frames for every material\n"
+           "  --detail               also print level and off-pitch frames (beside the ideal take's) for every material\n"
            "  --no-soundtouch        skip the comparison with SoundTouch (a quicker run)\n";
 }
 

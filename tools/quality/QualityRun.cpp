@@ -33,7 +33,7 @@ namespace
     PitchScore scoreTake (const std::vector<float>& signal, const test::SungTake& take, int latency, double ratio)
     {
         const FramePitch tracker (sampleRate, lowestPitch (take) * ratio);
-        return scorePitch (tracker, tracker.track (signal), take, steadyStretches (take, sampleRate), latency, ratio, sampleRate);
+        return scorePitch (tracker, signal, take, steadyStretches (take, sampleRate), latency, ratio, sampleRate);
     }
 
     MaterialResult scoreOutput (const std::vector<float>& output, const test::SungTake& take, int lag, double ratio)

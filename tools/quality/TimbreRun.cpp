@@ -19,13 +19,15 @@ namespace
     double medianCents (const std::vector<float>& signal, int from, int to, double targetHz)
     {
         const FramePitch tracker (sampleRate, targetHz);
-        std::vector<double> cents;
-        for (const auto& frame : tracker.track (signal))
+        const auto inside = [&] (int bufferStart)
         {
-            const auto [first, pastLast] = tracker.samplesUsed (frame, sampleRate / targetHz);
-            if (first >= from && pastLast <= to && frame.hz > 0.0)
+            const auto [first, pastLast] = tracker.samplesUsed ({ bufferStart, 0.0 }, sampleRate / targetHz);
+            return first >= from && pastLast <= to;
+        };
+        std::vector<double> cents;
+        for (const auto& frame : tracker.track (signal, inside))
+            if (frame.hz > 0.0)
                 cents.push_back (1200.0 * std::log2 (frame.hz / targetHz));
-        }
         if (cents.empty())
             return std::nan ("");
         std::nth_element (cents.begin(), cents.begin() + (long) cents.size() / 2, cents.end());
