@@ -73,6 +73,30 @@ TEST (SungVowels, RoundedVowelLeansOnItsFundamentalAndEveryVowelKeepsItsLevel)
     }
 }
 
+TEST (SungVowels, FormantShiftScalesTheSpectralEnvelopeInFrequency)
+{
+    // An octave up, harmonic 2k of the moved voice sits where harmonic k of the plain one does on
+    // the envelope; the source's tilt and the level normalisation differ between them only by a
+    // constant, so the level differences must all be alike.
+    for (const auto vowel : { Vowel::u, Vowel::a, Vowel::i })
+    {
+        auto moved = steadyVoice();
+        moved.formantShiftSemitones = 12.0;
+        const auto plain = oneNote (vowel, 100.0, steadyVoice()), shifted = oneNote (vowel, 100.0, moved);
+        const int from = plain.notes.front().start + (int) (0.5 * rate), to = from + (int) (0.5 * rate);
+
+        double lowest = 1e9, highest = -1e9;
+        for (int k = 2; k <= 20; ++k)
+        {
+            const double difference = harmonicLevelDb (shifted.audio, from, to, 100.0, 2 * k, rate)
+                                      - harmonicLevelDb (plain.audio, from, to, 100.0, k, rate);
+            lowest = std::min (lowest, difference);
+            highest = std::max (highest, difference);
+        }
+        EXPECT_LT (highest - lowest, 1.5) << vowelName (vowel);
+    }
+}
+
 TEST (SungVowels, PhraseGlidesBetweenLegatoNotesAndFallsSilentInRests)
 {
     for (const auto& notes : { lowPhrase(), highPhrase() })

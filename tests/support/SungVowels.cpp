@@ -266,6 +266,7 @@ SungTake sing (const std::vector<SungNote>& notes, double sampleRate, const Voic
     std::array<Resonator, 4> formants;
     std::array<double, maxHarmonics + 1> amplitude {};
     const double limit = harmonicsLimitHz (sampleRate);
+    const double formantScale = std::pow (2.0, style.formantShiftSemitones / 12.0);
     double gain = 0.0, vibratoPhase = 0.0, phase = 0.0;
 
     for (int n = 0; n < length; ++n)
@@ -295,7 +296,7 @@ SungTake sing (const std::vector<SungNote>& notes, double sampleRate, const Voic
         if (n % controlInterval == 0 || gain == 0.0)
         {
             for (size_t k = 0; k < formants.size(); ++k)
-                formants[k].tune (shape.formantHz[k], shape.bandwidthHz[k], sampleRate);
+                formants[k].tune (shape.formantHz[k] * formantScale, shape.bandwidthHz[k] * formantScale, sampleRate);
             gain = levelGain (shape, formants, plan.baseHz[i], sampleRate, style.level);
             for (int h = 1; h <= maxHarmonics; ++h)
                 amplitude[(size_t) h] = sourceAmplitude (shape, h, f0, limit);

@@ -38,6 +38,8 @@ struct VoiceStyle
     double driftCents = 4.0;         // slow random wander of the pitch around the note
     double shimmerDb = 0.5;          // slow random wander of the level
     float level = 0.2f;              // RMS of the steady voice
+    double formantShiftSemitones = 0.0; // every formant and its bandwidth moved by this much: the same
+                                        // vowel from a larger (below 0) or smaller (above 0) throat
     unsigned seed = 1;
 };
 

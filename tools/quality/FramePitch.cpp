@@ -1,5 +1,7 @@
 #include "FramePitch.h"
 
+// The YIN object itself is in aubio's unstable interface; Debian 12 ships aubio 0.4.9.
+#define AUBIO_UNSTABLE 1
 #include <aubio/aubio.h>
 
 #include <algorithm>
@@ -14,9 +16,9 @@ namespace
     // aubio's objects are made and freed under one lock: planning an FFT is not thread-safe.
     std::mutex aubioObjects;
 
-    struct PitchDeleter
+    struct YinDeleter
     {
-        void operator() (aubio_pitch_t* p) const { std::lock_guard<std::mutex> lock (aubioObjects); del_aubio_pitch (p); }
+        void operator() (aubio_pitchyin_t* p) const { std::lock_guard<std::mutex> lock (aubioObjects); del_aubio_pitchyin (p); }
     };
     struct VectorDeleter
     {
@@ -37,30 +39,37 @@ FramePitch::FramePitch (double rate, double lowestHz)
 {
 }
 
-std::vector<PitchFrame> FramePitch::track (const std::vector<float>& signal) const
+std::vector<PitchFrame> FramePitch::track (const std::vector<float>& signal, const std::function<bool (int)>& wanted) const
 {
-    std::unique_ptr<aubio_pitch_t, PitchDeleter> yin;
-    std::unique_ptr<fvec_t, VectorDeleter> in, out;
+    // aubio_pitch_do() with "yin" slides each hop into its buffer, runs YIN on the whole buffer and
+    // zeroes the pitch when the new hop is silent. The same steps here, on the wanted frames only:
+    // YIN keeps nothing from one buffer to the next.
+    std::unique_ptr<aubio_pitchyin_t, YinDeleter> yin;
+    std::unique_ptr<fvec_t, VectorDeleter> buffer, out;
     {
         std::lock_guard<std::mutex> lock (aubioObjects);
-        yin.reset (new_aubio_pitch ("yin", (uint_t) size, (uint_t) hop, (uint_t) sampleRate));
-        in.reset (new_fvec ((uint_t) hop));
+        yin.reset (new_aubio_pitchyin ((uint_t) size));
+        buffer.reset (new_fvec ((uint_t) size));
         out.reset (new_fvec (1));
     }
-    aubio_pitch_set_unit (yin.get(), "Hz");
-    aubio_pitch_set_tolerance (yin.get(), tolerance);
-    aubio_pitch_set_silence (yin.get(), silenceDb);
+    aubio_pitchyin_set_tolerance (yin.get(), tolerance);
+    fvec_t newestHop { (uint_t) hop, buffer->data + size - hop };
 
     std::vector<PitchFrame> frames;
-    for (int end = hop; end <= (int) signal.size(); end += hop)
+    for (int end = size; end <= (int) signal.size(); end += hop)
     {
-        std::copy (signal.begin() + end - hop, signal.begin() + end, in->data);
-        aubio_pitch_do (yin.get(), in.get(), out.get());
-        if (end < size)
-            continue; // the buffer still holds the zeros it started with
+        const int start = end - size;
+        if (wanted && ! wanted (start))
+            continue;
 
-        const bool found = out->data[0] > 0.0f && aubio_pitch_get_confidence (yin.get()) >= 1.0f - tolerance;
-        frames.push_back ({ end - size, found ? (double) out->data[0] : 0.0 });
+        std::copy (signal.begin() + start, signal.begin() + end, buffer->data);
+        aubio_pitchyin_do (yin.get(), buffer.get(), out.get());
+        const float period = out->data[0];
+        const float hz = period > 0.0f ? (float) ((uint_t) sampleRate / (period + 0.)) : 0.0f;
+        const bool silent = aubio_silence_detection (&newestHop, silenceDb) == 1;
+
+        const bool found = hz > 0.0f && ! silent && aubio_pitchyin_get_confidence (yin.get()) >= 1.0f - tolerance;
+        frames.push_back ({ start, found ? (double) hz : 0.0 });
     }
     return frames;
 }

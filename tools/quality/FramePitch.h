@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -24,7 +25,10 @@ public:
 
     FramePitch (double sampleRate, double lowestHz);
 
-    std::vector<PitchFrame> track (const std::vector<float>& signal) const;
+    /** A frame every hop, each on the buffer that ends there, from the first full buffer on.
+        Frames for which wanted (bufferStart) is false are skipped, which saves their work; the
+        others come out as aubio_pitch_do() would give them. */
+    std::vector<PitchFrame> track (const std::vector<float>& signal, const std::function<bool (int bufferStart)>& wanted = {}) const;
 
     int bufferSize() const noexcept { return size; }
 

@@ -39,11 +39,11 @@ HarmonyVoiceRig::HarmonyVoiceRig() : runner (monoRig())
     runner.set (ids::voice (0, ids::lvl), 0.0f);
     runner.set (ids::voice (0, ids::pan), 0.0f);
     runner.set (ids::voice (0, ids::del), 0.0f);
-    runner.set (ids::voice (0, ids::tim), 0.0f);
 }
 
-std::vector<float> HarmonyVoiceRig::render (const test::SungTake& take, int interval)
+std::vector<float> HarmonyVoiceRig::render (const test::SungTake& take, int interval, float timbreSemitones)
 {
+    runner.set (ids::voice (0, ids::tim), timbreSemitones);
     runner.processor().prepareToPlay (sampleRate, blockSize);
     return runner.runMono (take.audio, heldNotesFor (take, interval));
 }

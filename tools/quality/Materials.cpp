@@ -24,6 +24,25 @@ namespace
     }
 
     std::string nameOf (const char* prefix, double hz) { return prefix + std::to_string ((int) std::lround (hz)); }
+
+    Material sungMaterial (std::string name, Family family, std::vector<test::SungNote> notes, const test::VoiceStyle& style,
+                           double sampleRate)
+    {
+        auto singAt = [notes = std::move (notes), style, sampleRate] (double ratio)
+        {
+            auto transposed = notes;
+            for (auto& note : transposed)
+                note.hz *= ratio;
+            return test::sing (transposed, sampleRate, style);
+        };
+        return { std::move (name), family, singAt (1.0), singAt };
+    }
+
+    Material toneMaterial (double hz, double sampleRate)
+    {
+        auto singAt = [hz, sampleRate] (double ratio) { return test::pureTone (hz * ratio, noteSeconds, sampleRate); };
+        return { nameOf ("tone", hz), Family::pureTones, singAt (1.0), singAt };
+    }
 } // namespace
 
 const char* familyKey (Family family)
@@ -70,7 +89,7 @@ std::vector<Material> allMaterials (double sampleRate)
     const auto addVowel = [&] (Vowel vowel, double hz, Family family)
     {
         const test::SungNote note { hz, vowel, noteSeconds, 0.0, leadSeconds };
-        materials.push_back ({ nameOf (test::vowelName (vowel), hz), family, test::sing ({ note }, sampleRate, styleFor (seed++)) });
+        materials.push_back (sungMaterial (nameOf (test::vowelName (vowel), hz), family, { note }, styleFor (seed++), sampleRate));
     };
 
     for (double hz : vowelPitches())
@@ -85,16 +104,18 @@ std::vector<Material> allMaterials (double sampleRate)
         addVowel (vowel, hz, Family::otherVowels);
 
     for (double hz : { 110.0, 220.0, 440.0 })
-        materials.push_back ({ nameOf ("tone", hz), Family::pureTones, test::pureTone (hz, noteSeconds, sampleRate) });
+        materials.push_back (toneMaterial (hz, sampleRate));
 
-    materials.push_back ({ "melody-low", Family::melodies, test::sing (test::lowPhrase(), sampleRate, styleFor (seed++)) });
-    materials.push_back ({ "melody-high", Family::melodies, test::sing (test::highPhrase(), sampleRate, styleFor (seed++)) });
+    materials.push_back (sungMaterial ("melody-low", Family::melodies, test::lowPhrase(), styleFor (seed++), sampleRate));
+    materials.push_back (sungMaterial ("melody-high", Family::melodies, test::highPhrase(), styleFor (seed++), sampleRate));
     return materials;
 }
 
-test::SungTake steadyVowel (test::Vowel vowel, double hz, double sampleRate)
+test::SungTake steadyVowel (test::Vowel vowel, double hz, double sampleRate, double formantShiftSemitones)
 {
-    return test::sing ({ { hz, vowel, steadySeconds, 0.0, leadSeconds } }, sampleRate, test::steadyVoice());
+    auto style = test::steadyVoice();
+    style.formantShiftSemitones = formantShiftSemitones;
+    return test::sing ({ { hz, vowel, steadySeconds, 0.0, leadSeconds } }, sampleRate, style);
 }
 
 test::SungTake steadySine (double hz, double sampleRate)

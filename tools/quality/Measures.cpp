@@ -41,26 +41,29 @@ double rmsOver (const std::vector<float>& output, const std::vector<Stretch>& st
     return count > 0 ? std::sqrt (sum / (double) count) : 0.0;
 }
 
-PitchScore scorePitch (const FramePitch& tracker, const std::vector<PitchFrame>& frames, const test::SungTake& take,
+PitchScore scorePitch (const FramePitch& tracker, const std::vector<float>& signal, const test::SungTake& take,
                        const std::vector<Stretch>& stretches, int latency, double ratio, double sampleRate)
 {
-    PitchScore score;
-    for (const auto& frame : frames)
+    // The target of the frame whose buffer starts here, or 0 when the frame is not scored.
+    const auto targetAt = [&] (int bufferStart)
     {
         // Where the frame's samples came from in the input, judged with the period of the note there.
-        const int roughCentre = frame.bufferStart + tracker.bufferSize() / 2 - latency;
+        const int roughCentre = bufferStart + tracker.bufferSize() / 2 - latency;
         if (roughCentre < 0 || roughCentre >= (int) take.pitchHz.size() || take.pitchHz[(size_t) roughCentre] <= 0.0f)
-            continue;
+            return 0.0;
         const double period = sampleRate / (take.pitchHz[(size_t) roughCentre] * ratio);
-        const auto [first, pastLast] = tracker.samplesUsed (frame, period);
+        const auto [first, pastLast] = tracker.samplesUsed ({ bufferStart, 0.0 }, period);
         const int from = first - latency, to = pastLast - latency;
 
         const bool inside = std::any_of (stretches.begin(), stretches.end(),
                                          [from, to] (const Stretch& s) { return from >= s.from && to <= s.to; });
-        if (! inside)
-            continue;
+        return inside ? take.pitchHz[(size_t) ((from + to) / 2)] * ratio : 0.0;
+    };
 
-        const double target = take.pitchHz[(size_t) ((from + to) / 2)] * ratio;
+    PitchScore score;
+    for (const auto& frame : tracker.track (signal, [&targetAt] (int bufferStart) { return targetAt (bufferStart) > 0.0; }))
+    {
+        const double target = targetAt (frame.bufferStart);
         ++score.frames;
         if (frame.hz <= 0.0 || std::abs (1200.0 * std::log2 (frame.hz / target)) > offCents)
             ++score.off;

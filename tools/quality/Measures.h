@@ -33,10 +33,11 @@ struct PitchScore
     PitchScore& operator+= (const PitchScore& other) { frames += other.frames; off += other.off; return *this; }
 };
 
-/** Counts the frames whose samples lie inside a steady stretch and that miss the target by more
-    than 50 cents, or find no pitch at all. The target is the take's true pitch at the middle of
-    the samples the frame rests on, latency earlier, times the ratio. */
-PitchScore scorePitch (const FramePitch& tracker, const std::vector<PitchFrame>& frames, const test::SungTake& take,
+/** Tracks the signal's pitch on the frames whose samples lie inside a steady stretch, latency
+    later, and counts those that miss the target by more than 50 cents or find no pitch at all.
+    The target is the take's true pitch at the middle of the samples the frame rests on, latency
+    earlier, times the ratio. */
+PitchScore scorePitch (const FramePitch& tracker, const std::vector<float>& signal, const test::SungTake& take,
                        const std::vector<Stretch>& stretches, int latency, double ratio, double sampleRate);
 
 /** Max - min, in dB, of the RMS in a sliding window (all window positions inside [from, to)),

@@ -1,7 +1,11 @@
+#include "ComparisonReport.h"
 #include "Materials.h"
 #include "QualityOptions.h"
 #include "QualityReport.h"
 #include "QualityRun.h"
+#include "RigPool.h"
+#include "TimbreReport.h"
+#include "TimbreRun.h"
 
 #include <juce_events/juce_events.h>
 
@@ -47,9 +51,12 @@ int main (int argc, char** argv)
     }
 
     printHarmonicBalance (sampleRate);
-    const auto results = measureQuality (std::move (materials), options.intervals, options.threads);
+    RigPool rigs (options.threads); // built here, on the message thread; the workers only render
+    const auto results = measureQuality (rigs, std::move (materials), options.intervals, options.soundTouch);
     printQualityTable (results);
     printTargetSummary (results);
+    printSoundTouchComparison (results);
+    printTimbreTable (measureTimbre (rigs));
     if (options.detail)
         printMaterialDetail (results);
 

@@ -40,12 +40,13 @@ const std::vector<int>& standardIntervals()
 
 const char* usageText()
 {
-    return "usage: lira_quality [--intervals LIST] [--materials LIST] [--threads N] [--detail]\n"
+    return "usage: lira_quality [--intervals LIST] [--materials LIST] [--threads N] [--detail] [--no-soundtouch]\n"
            "  --intervals -12,7,12   semitone intervals to measure (default: all of the harmony step table's)\n"
            "  --materials u,tone220  families (u, a, other, tones, melody) or material names (u100, a450, o330,\n"
            "                         e200, i520, tone110, melody-low, ...); default: all\n"
            "  --threads N            worker threads (default: one per core)\n"
-           "  --detail               also print level and off-pitch frames for every material\n";
+           "  --detail               also print level and off-pitch frames (beside the ideal take's) for every material\n"
+           "  --no-soundtouch        skip the comparison with SoundTouch (a quicker run)\n";
 }
 
 QualityOptions parseOptions (const std::vector<std::string>& arguments)
@@ -62,6 +63,8 @@ QualityOptions parseOptions (const std::vector<std::string>& arguments)
             options.help = true;
         else if (arg == "--detail")
             options.detail = true;
+        else if (arg == "--no-soundtouch")
+            options.soundTouch = false;
         else if (arg == "--intervals" && hasValue)
         {
             options.intervals.clear();

@@ -11,6 +11,7 @@ struct QualityOptions
     std::vector<std::string> materials; // family keys or material names; empty = all
     int threads = 0;                    // 0 = one per core
     bool detail = false;                // also print level and pitch per material
+    bool soundTouch = true;             // also run SoundTouch on the same materials, to compare
     bool help = false;
     std::string error;
 };

@@ -1,7 +1,10 @@
 #include "QualityReport.h"
 
+#include "ReportText.h"
+
 #include "support/Measure.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -11,14 +14,20 @@ namespace lira::quality
 namespace
 {
     constexpr double levelToleranceDb = 2.0;
-    constexpr double inTuneTargetPercent = 98.0;
+    constexpr double offAllowedPercent = 2.0;     // off-pitch frames any material may have
+    constexpr double offBeyondIdealPercent = 1.0; // or this many more than the ideal take has
     constexpr double modulationTargetDb = 3.0;
 
     double levelDb (const QualityResults& r, size_t interval, size_t material)
     {
-        const double unison = r.voice[(size_t) r.unisonIndex()][material].rms;
-        const double shifted = r.voice[interval][material].rms;
-        return 20.0 * std::log10 (std::max (shifted, 1e-12) / std::max (unison, 1e-12));
+        return quality::levelDb (r.voice, (size_t) r.unisonIndex(), interval, material);
+    }
+
+    /** How many percent of frames the voice may have off pitch on a material: the estimator's own
+        misses on the ideal take raise the allowance. */
+    double offAllowance (const QualityResults& r, size_t interval, size_t material)
+    {
+        return std::max (offAllowedPercent, r.ideal[interval][material].offPercent() + offBeyondIdealPercent);
     }
 
     struct FamilySummary
@@ -45,24 +54,6 @@ namespace
         if (s.count > 0)
             s.meanDb /= s.count;
         return s;
-    }
-
-    std::string intervalText (int interval)
-    {
-        char text[16];
-        std::snprintf (text, sizeof (text), interval > 0 ? "+%d" : "%d", interval);
-        return text;
-    }
-
-    /** An envelope depth; at the cap the window met silence. */
-    std::string depthText (double dB)
-    {
-        char text[16];
-        if (dB >= maxEnvelopeDepthDb)
-            std::snprintf (text, sizeof (text), ">%.0f", maxEnvelopeDepthDb);
-        else
-            std::snprintf (text, sizeof (text), "%.1f", dB);
-        return text;
     }
 
     std::string familyCounted (const QualityResults& r, Family family)
@@ -157,25 +148,36 @@ void printQualityTable (const QualityResults& r)
 
 void printTargetSummary (const QualityResults& r)
 {
-    std::printf ("Targets: level within +-%.0f dB of the unison on every material; at least %.0f %% of frames within 50 cents\n"
-                 "on every material; AM of the steady tone and \"u\" under %.0f dB beyond what the window gives on the ideal\n",
-                 levelToleranceDb, inTuneTargetPercent, modulationTargetDb);
+    std::printf ("Targets: level within +-%.0f dB of the unison on every material; on every material at most %.0f %% of frames\n"
+                 "more than 50 cents off or without pitch, or at most %.0f %% more than the same estimator and frames give on\n"
+                 "the ideal take (the notes sung at the target pitch); AM of the steady tone and \"u\" under %.0f dB beyond\n"
+                 "what the window gives on the ideal. %%off worst: the material nearest its pitch limit, LIRA / ideal.\n",
+                 levelToleranceDb, offAllowedPercent, offBeyondIdealPercent, modulationTargetDb);
 
     for (size_t k = 0; k < r.intervals.size(); ++k)
     {
-        size_t worstLevel = 0, worstPitch = 0;
+        const auto levels = summariseInterval (r.voice, (size_t) r.unisonIndex(), k);
+        size_t worstPitch = 0;
+        std::string limited;
         for (size_t m = 0; m < r.materials.size(); ++m)
         {
-            if (std::abs (levelDb (r, k, m)) > std::abs (levelDb (r, k, worstLevel)))
-                worstLevel = m;
-            if (r.voice[k][m].pitch.offPercent() > r.voice[k][worstPitch].pitch.offPercent())
+            const auto excess = [&r, k] (size_t material) { return r.voice[k][material].pitch.offPercent() - offAllowance (r, k, material); };
+            if (excess (m) > excess (worstPitch))
                 worstPitch = m;
+
+            const double ideal = r.ideal[k][m].offPercent();
+            if (ideal > offAllowedPercent)
+            {
+                char text[64];
+                std::snprintf (text, sizeof (text), "%s%s (ideal %.1f %%)", limited.empty() ? "" : ", ", r.materials[m].name.c_str(), ideal);
+                limited += text;
+            }
         }
-        const double levelWorst = levelDb (r, k, worstLevel);
-        const double inTuneWorst = 100.0 - r.voice[k][worstPitch].pitch.offPercent();
+        const double levelWorst = levels.worstDb;
+        const double offWorst = r.voice[k][worstPitch].pitch.offPercent();
         const auto& am = r.modulation[k];
         const bool levelOk = std::abs (levelWorst) <= levelToleranceDb;
-        const bool pitchOk = inTuneWorst >= inTuneTargetPercent;
+        const bool pitchOk = offWorst <= offAllowance (r, k, worstPitch);
         const bool modulationOk = am.toneDb < am.toneIdealDb + modulationTargetDb && am.vowelDb < am.vowelIdealDb + modulationTargetDb;
 
         std::string verdict = levelOk && pitchOk && modulationOk ? "ok" : "FAIL:";
@@ -186,10 +188,12 @@ void printTargetSummary (const QualityResults& r)
         if (! modulationOk)
             verdict += " AM";
 
-        std::printf ("%4s  %-22s level worst %+6.1f dB (%s), in tune worst %5.1f %% (%s), AM tone %s (ideal %s), \"u\" %s (ideal %s)\n",
-                     intervalText (r.intervals[k]).c_str(), verdict.c_str(), levelWorst, r.materials[worstLevel].name.c_str(),
-                     inTuneWorst, r.materials[worstPitch].name.c_str(), depthText (am.toneDb).c_str(),
+        std::printf ("%4s  %-18s level worst %+5.1f dB (%s), %%off worst %4.1f / %4.1f %% (%s), AM tone %s (ideal %s), \"u\" %s (ideal %s)\n",
+                     intervalText (r.intervals[k]).c_str(), verdict.c_str(), levelWorst, r.materials[levels.worstLevel].name.c_str(),
+                     offWorst, r.ideal[k][worstPitch].offPercent(), r.materials[worstPitch].name.c_str(), depthText (am.toneDb).c_str(),
                      depthText (am.toneIdealDb).c_str(), depthText (am.vowelDb).c_str(), depthText (am.vowelIdealDb).c_str());
+        if (! limited.empty())
+            std::printf ("      limited by the estimator: %s\n", limited.c_str());
     }
     std::printf ("\n");
 }
@@ -214,12 +218,20 @@ void printMaterialDetail (const QualityResults& r)
     }
     std::printf ("\n");
 
-    header ("Frames more than 50 cents off or without pitch, % (input: the unshifted input)");
+    std::printf ("Frames more than 50 cents off or without pitch, %%, LIRA/ideal (ideal: the same notes sung at the target\n"
+                 "pitch, same estimator and frames; input: the unshifted input)\n%-12s", "material");
+    for (int interval : r.intervals)
+        std::printf (" %-9s", intervalText (interval).c_str());
+    std::printf ("\n");
     for (size_t m = 0; m < r.materials.size(); ++m)
     {
         std::printf ("%-12s", r.materials[m].name.c_str());
         for (size_t k = 0; k < r.intervals.size(); ++k)
-            std::printf ("%6.1f", r.voice[k][m].pitch.offPercent());
+        {
+            char cell[32];
+            std::snprintf (cell, sizeof (cell), "%.1f/%.1f", r.voice[k][m].pitch.offPercent(), r.ideal[k][m].offPercent());
+            std::printf (" %-9s", cell);
+        }
         std::printf ("   input %.1f (%d frames)\n", r.input[m].offPercent(), r.input[m].frames);
     }
     std::printf ("\n");

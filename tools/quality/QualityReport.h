@@ -11,9 +11,10 @@ void printHarmonicBalance (double sampleRate);
     the envelope depth of steady 220 Hz notes. */
 void printQualityTable (const QualityResults& results);
 
-/** One line per interval against the targets. */
+/** One line per interval against the targets, judging pitch against what the estimator gives on
+    the ideal take, and the materials where the estimator itself misses frames. */
 void printTargetSummary (const QualityResults& results);
 
-/** Level and off-pitch frames for every material at every interval. */
+/** Level, and off-pitch frames beside the ideal take's, for every material at every interval. */
 void printMaterialDetail (const QualityResults& results);
 } // namespace lira::quality

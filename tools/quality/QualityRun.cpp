@@ -1,20 +1,23 @@
 #include "QualityRun.h"
 
+#include "EnvelopeLag.h"
 #include "FramePitch.h"
-#include "HarmonyVoiceRig.h"
+#include "SoundTouchShifter.h"
+
+#include "support/Measure.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
-#include <functional>
-#include <memory>
-#include <thread>
 
 namespace lira::quality
 {
 namespace
 {
     constexpr double sampleRate = HarmonyVoiceRig::sampleRate;
+
+    /** SoundTouch's output moves against its input by tens of milliseconds, differently at every
+        interval; the search reaches well beyond that. */
+    constexpr int maxSoundTouchLag = (int) (0.15 * sampleRate);
 
     double ratioOf (int interval) { return std::pow (2.0, interval / 12.0); }
 
@@ -30,7 +33,19 @@ namespace
     PitchScore scoreTake (const std::vector<float>& signal, const test::SungTake& take, int latency, double ratio)
     {
         const FramePitch tracker (sampleRate, lowestPitch (take) * ratio);
-        return scorePitch (tracker, tracker.track (signal), take, steadyStretches (take, sampleRate), latency, ratio, sampleRate);
+        return scorePitch (tracker, signal, take, steadyStretches (take, sampleRate), latency, ratio, sampleRate);
+    }
+
+    MaterialResult scoreOutput (const std::vector<float>& output, const test::SungTake& take, int lag, double ratio)
+    {
+        return { rmsOver (output, steadyStretches (take, sampleRate), lag), scoreTake (output, take, lag, ratio), lag };
+    }
+
+    /** The ideal take, delayed as LIRA's output is, so the estimator's frames fall on the same samples. */
+    PitchScore scoreIdeal (std::vector<float> ideal, const test::SungTake& take, int latency, double ratio)
+    {
+        ideal.insert (ideal.begin(), (size_t) latency, 0.0f);
+        return scoreTake (ideal, take, latency, ratio);
     }
 
     double envelopeDepth (const std::vector<float>& signal, const test::SungTake& take, int latency)
@@ -39,20 +54,18 @@ namespace
         return envelopeDepthDb (signal, from + latency, to + latency, (int) std::lround (envelopeWindowSeconds * sampleRate));
     }
 
-    using Job = std::function<void (HarmonyVoiceRig&)>;
-
-    void runJobs (const std::vector<Job>& jobs, std::vector<std::unique_ptr<HarmonyVoiceRig>>& rigs)
+    std::vector<float> soundTouchOutput (const test::SungTake& take, int interval)
     {
-        std::atomic<size_t> next { 0 };
-        std::vector<std::thread> workers;
-        for (auto& rig : rigs)
-            workers.emplace_back ([&jobs, &next, &rig]
-                                  {
-                                      for (size_t j = next++; j < jobs.size(); j = next++)
-                                          jobs[j] (*rig);
-                                  });
-        for (auto& w : workers)
-            w.join();
+        return shiftWithSoundTouch (take.audio, interval, sampleRate, HarmonyVoiceRig::blockSize);
+    }
+
+    AlignmentCheck checkAlignment (const std::vector<float>& unisonOutput, const test::SungTake& take, int lag)
+    {
+        const auto stretches = steadyStretches (take, sampleRate);
+        const int reach = (int) (0.012 * sampleRate);
+        const auto match = test::bestLag (unisonOutput, take.audio, lag - reach, lag + reach, stretches.front().from + lag + reach,
+                                          std::min ((int) unisonOutput.size(), stretches.back().to + lag - reach));
+        return { true, lag, match.lag, match.correlation };
     }
 } // namespace
 
@@ -61,7 +74,7 @@ int QualityResults::unisonIndex() const
     return (int) (std::find (intervals.begin(), intervals.end(), 0) - intervals.begin());
 }
 
-QualityResults measureQuality (std::vector<Material> materials, std::vector<int> intervals, int threads)
+QualityResults measureQuality (RigPool& rigs, std::vector<Material> materials, std::vector<int> intervals, bool withSoundTouch)
 {
     QualityResults results;
     if (std::find (intervals.begin(), intervals.end(), 0) == intervals.end())
@@ -73,36 +86,51 @@ QualityResults measureQuality (std::vector<Material> materials, std::vector<int>
 
     const size_t numIntervals = results.intervals.size(), numMaterials = results.materials.size();
     results.voice.assign (numIntervals, std::vector<MaterialResult> (numMaterials));
+    results.ideal.assign (numIntervals, std::vector<PitchScore> (numMaterials));
+    if (withSoundTouch)
+    {
+        results.soundTouch.assign (numIntervals, std::vector<MaterialResult> (numMaterials));
+        results.soundTouchAlignment.assign (numMaterials, {});
+        results.idealLag.assign (numIntervals, std::vector<int> (numMaterials));
+    }
     results.modulation.assign (numIntervals, {});
     results.input.assign (numMaterials, {});
-
-    // The processors are built here, on the message thread; the workers only render.
-    std::vector<std::unique_ptr<HarmonyVoiceRig>> rigs;
-    const int numThreads = threads > 0 ? threads : (int) std::max (1u, std::thread::hardware_concurrency());
-    for (int t = 0; t < numThreads; ++t)
-        rigs.push_back (std::make_unique<HarmonyVoiceRig>());
-    results.latency = rigs.front()->latency();
+    results.latency = rigs.latency();
     const int latency = results.latency;
+    const size_t unison = (size_t) results.unisonIndex();
 
     const auto steadyTone = steadySine (modulationHz, sampleRate);
     const auto steadyU = steadyVowel (test::Vowel::u, modulationHz, sampleRate);
 
-    std::vector<Job> jobs;
+    std::vector<RigPool::Job> jobs;
     for (size_t k = 0; k < numIntervals; ++k)
     {
         const int interval = results.intervals[k];
         const double ratio = ratioOf (interval);
         for (size_t m = 0; m < numMaterials; ++m)
-            jobs.push_back ([&, k, m, interval, ratio] (HarmonyVoiceRig& rig)
+        {
+            jobs.push_back ([&, k, m, interval, ratio, withSoundTouch] (HarmonyVoiceRig& rig)
                             {
-                                const auto& take = results.materials[m].take;
-                                const auto output = rig.render (take, interval);
-                                auto& r = results.voice[k][m];
-                                r.rms = rmsOver (output, steadyStretches (take, sampleRate), latency);
-                                r.pitch = scoreTake (output, take, latency, ratio);
+                                const auto& material = results.materials[m];
+                                results.voice[k][m] = scoreOutput (rig.render (material.take, interval), material.take, latency, ratio);
+                                auto ideal = material.singAt (ratio).audio;
+                                if (withSoundTouch)
+                                    results.idealLag[k][m] = envelopeLag (ideal, material.take.audio, sampleRate, maxSoundTouchLag);
+                                results.ideal[k][m] = scoreIdeal (std::move (ideal), material.take, latency, ratio);
                             });
+            if (withSoundTouch)
+                jobs.push_back ([&, k, m, interval, ratio, unison] (HarmonyVoiceRig&)
+                                {
+                                    const auto& take = results.materials[m].take;
+                                    const auto output = soundTouchOutput (take, interval);
+                                    const int lag = envelopeLag (output, take.audio, sampleRate, maxSoundTouchLag);
+                                    results.soundTouch[k][m] = scoreOutput (output, take, lag, ratio);
+                                    if (k == unison && results.materials[m].family != Family::pureTones)
+                                        results.soundTouchAlignment[m] = checkAlignment (output, take, lag);
+                                });
+        }
 
-        jobs.push_back ([&, k, interval, ratio] (HarmonyVoiceRig& rig)
+        jobs.push_back ([&, k, interval, ratio, withSoundTouch] (HarmonyVoiceRig& rig)
                         {
                             auto& r = results.modulation[k];
                             r.toneDb = envelopeDepth (rig.render (steadyTone, interval), steadyTone, latency);
@@ -111,6 +139,12 @@ QualityResults measureQuality (std::vector<Material> materials, std::vector<int>
                             const auto idealU = steadyVowel (test::Vowel::u, modulationHz * ratio, sampleRate);
                             r.toneIdealDb = envelopeDepth (idealTone.audio, idealTone, 0);
                             r.vowelIdealDb = envelopeDepth (idealU.audio, idealU, 0);
+                            if (withSoundTouch)
+                            {
+                                const auto output = soundTouchOutput (steadyTone, interval);
+                                const int lag = envelopeLag (output, steadyTone.audio, sampleRate, maxSoundTouchLag);
+                                r.soundTouchToneDb = envelopeDepth (output, steadyTone, lag);
+                            }
                         });
     }
     for (size_t m = 0; m < numMaterials; ++m)
@@ -120,7 +154,7 @@ QualityResults measureQuality (std::vector<Material> materials, std::vector<int>
                             results.input[m] = scoreTake (take.audio, take, 0, 1.0);
                         });
 
-    runJobs (jobs, rigs);
+    rigs.run (jobs);
     return results;
 }
 } // namespace lira::quality
