@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace lira
 {
 namespace
 {
+    using Quad = float __attribute__ ((vector_size (16))); // four lanes, one SSE register
+
     constexpr double pi = 3.141592653589793;
     constexpr double twoPi = 2.0 * pi;
 
@@ -27,6 +30,11 @@ void FundamentalOscillator::reset() noexcept
     head = count = 0;
     re = turnRe = guideRe = guideTurnRe = 1.0f;
     im = turnIm = guideIm = guideTurnIm = 0.0f;
+    for (int k = 0; k <= lanes; ++k)
+    {
+        turnPowersRe[k] = guidePowersRe[k] = 1.0f;
+        turnPowersIm[k] = guidePowersIm[k] = 0.0f;
+    }
     amplitude = amplitudeTarget = amplitudeStep = 0.0f;
     rampLeft = 0;
     heardRe = heardIm = 0.0f;
@@ -79,6 +87,13 @@ void FundamentalOscillator::begin (const Segment& segment) noexcept
     guideIm = (float) std::sin ((double) segment.partial.phase);
     guideTurnRe = (float) std::cos (twoPi / spacing);
     guideTurnIm = (float) std::sin (twoPi / spacing);
+    for (int k = 0; k <= lanes; ++k)
+    {
+        turnPowersRe[k] = (float) std::cos (step * k);
+        turnPowersIm[k] = (float) std::sin (step * k);
+        guidePowersRe[k] = (float) std::cos (twoPi / spacing * k);
+        guidePowersIm[k] = (float) std::sin (twoPi / spacing * k);
+    }
 
     rampLeft = (int) std::ceil (spacing);
     amplitudeTarget = segment.partial.amplitude;
@@ -108,39 +123,76 @@ void FundamentalOscillator::addTo (double first, float* samples, int numSamples)
         const bool ramping = rampLeft > 0;
         if (ramping)
             stop = std::min (stop, i + rampLeft);
-
-        float r = re, m = im, gr = guideRe, gm = guideIm, a = amplitude;
-        float hr = heardRe, hm = heardIm;
-        const float tr = turnRe, tm = turnIm, gtr = guideTurnRe, gtm = guideTurnIm;
-        const float step = ramping ? amplitudeStep : 0.0f;
         const int length = stop - i;
-        for (; i < stop; ++i)
+        const float step = ramping ? amplitudeStep : 0.0f;
+
+        // Four samples side by side: lane k holds the tone and the guide k samples on, and all
+        // lanes turn four steps at a time, in one vector register each.
+        Quad r, m, gr, gm, a, hr {}, hm {};
+        for (int k = 0; k < lanes; ++k)
+        {
+            r[k] = re * turnPowersRe[k] - im * turnPowersIm[k];
+            m[k] = re * turnPowersIm[k] + im * turnPowersRe[k];
+            gr[k] = guideRe * guidePowersRe[k] - guideIm * guidePowersIm[k];
+            gm[k] = guideRe * guidePowersIm[k] + guideIm * guidePowersRe[k];
+            a[k] = amplitude + step * (float) k;
+        }
+        const float tr = turnPowersRe[lanes], tm = turnPowersIm[lanes];
+        const float gtr = guidePowersRe[lanes], gtm = guidePowersIm[lanes];
+        const float stepAll = step * (float) lanes;
+
+        float* y = samples + i;
+        int done = 0;
+        for (; done + lanes <= length; done += lanes)
         {
             // The grains are heard against the partial's own phase, then the tone joins them.
-            const float g = samples[i];
+            Quad g;
+            std::memcpy (&g, y + done, sizeof (g));
             hr += g * gr;
             hm -= g * gm;
-            samples[i] = g + a * r;
+            const Quad out = g + a * r;
+            std::memcpy (y + done, &out, sizeof (out));
 
-            const float nr = r * tr - m * tm;
+            const Quad nr = r * tr - m * tm;
             m = r * tm + m * tr;
             r = nr;
-            const float ngr = gr * gtr - gm * gtm;
+            const Quad ngr = gr * gtr - gm * gtm;
             gm = gr * gtm + gm * gtr;
             gr = ngr;
-            a += step;
+            a += stepAll;
         }
-        re = r;
-        im = m;
-        guideRe = gr;
-        guideIm = gm;
-        heardRe = hr;
-        heardIm = hm;
+
+        // Lane 0 now stands where the next sample starts; the rest goes one sample at a time.
+        float r0 = r[0], m0 = m[0], gr0 = gr[0], gm0 = gm[0], a0 = a[0];
+        float heardR = ((hr[0] + hr[1]) + (hr[2] + hr[3])), heardM = ((hm[0] + hm[1]) + (hm[2] + hm[3]));
+        for (; done < length; ++done)
+        {
+            const float g = y[done];
+            heardR += g * gr0;
+            heardM -= g * gm0;
+            y[done] = g + a0 * r0;
+
+            const float nr = r0 * turnRe - m0 * turnIm;
+            m0 = r0 * turnIm + m0 * turnRe;
+            r0 = nr;
+            const float ngr = gr0 * guideTurnRe - gm0 * guideTurnIm;
+            gm0 = gr0 * guideTurnIm + gm0 * guideTurnRe;
+            gr0 = ngr;
+            a0 += step;
+        }
+
+        re = r0;
+        im = m0;
+        guideRe = gr0;
+        guideIm = gm0;
+        heardRe += heardR;
+        heardIm += heardM;
         heardSamples += length;
+        i = stop;
         if (ramping)
         {
             rampLeft -= length;
-            amplitude = rampLeft == 0 ? amplitudeTarget : a;
+            amplitude = rampLeft == 0 ? amplitudeTarget : a0;
         }
     }
 }

@@ -40,7 +40,11 @@ private:
     std::array<Segment, capacity> pending {};
     int head = 0, count = 0;
 
+    static constexpr int lanes = 4;
+
     float re = 1.0f, im = 0.0f, turnRe = 1.0f, turnIm = 0.0f;
+    // The turns of the tone and the guide taken 0 to lanes times, for samples side by side.
+    float turnPowersRe[lanes + 1] {}, turnPowersIm[lanes + 1] {}, guidePowersRe[lanes + 1] {}, guidePowersIm[lanes + 1] {};
     // The partial's own phase through the segment, without the lean: the grains are heard against it.
     float guideRe = 1.0f, guideIm = 0.0f, guideTurnRe = 1.0f, guideTurnIm = 0.0f;
     float heardRe = 0.0f, heardIm = 0.0f;

@@ -2,11 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace lira
 {
 namespace
 {
+    using Octet = float __attribute__ ((vector_size (32))); // eight lanes
+    constexpr int lanes = 8;
+
     constexpr double pi = 3.141592653589793;
     constexpr double twoPi = 2.0 * pi;
 
@@ -21,37 +25,68 @@ Partial measureFundamental (const float* ring, int ringMask, double centre, floa
     const double p = period;
     const auto first = (int64_t) std::ceil (centre - p + 1e-9);
     const auto last = (int64_t) std::floor (centre + p - 1e-9);
+    const int count = (int) (last - first + 1);
 
-    // The window's cosine and the analysing phasor both advance by a fixed turn per sample.
-    const double windowStep = pi / p;
-    const double analysisStep = twoPi / p;
+    // One half-turn phasor u = e^{i pi tau / p} gives both the Hann window, 0.5 + 0.5 Re u, and the
+    // analysing cosine and sine, the conjugate of u squared. Eight samples side by side, each lane
+    // turning eight steps at a time, so the sums vectorise; floats are plenty for a fit.
+    const double halfTurn = pi / p;
     const double tau0 = (double) first - centre;
-    double cr = std::cos (windowStep * tau0), ci = std::sin (windowStep * tau0);
-    const double wr = std::cos (windowStep), wi = std::sin (windowStep);
-    double ar = std::cos (analysisStep * tau0), ai = -std::sin (analysisStep * tau0);
-    const double sr = std::cos (analysisStep), si = -std::sin (analysisStep);
-
-    double sumRe = 0.0, sumIm = 0.0, weight = 0.0;
-    for (int64_t s = first; s <= last; ++s)
+    Octet ur, ui, sumRe {}, sumIm {}, weight {};
+    for (int k = 0; k < lanes; ++k)
     {
-        const double w = 0.5 + 0.5 * cr;
-        const double x = ring[(size_t) (s & ringMask)] * w;
-        sumRe += x * ar;
-        sumIm += x * ai;
-        weight += w;
-
-        const double nextCr = cr * wr - ci * wi;
-        ci = cr * wi + ci * wr;
-        cr = nextCr;
-        const double nextAr = ar * sr - ai * si;
-        ai = ar * si + ai * sr;
-        ar = nextAr;
+        ur[k] = (float) std::cos (halfTurn * (tau0 + k));
+        ui[k] = (float) std::sin (halfTurn * (tau0 + k));
     }
-    if (weight <= 0.0)
+    const auto stepRe = (float) std::cos (halfTurn * lanes), stepIm = (float) std::sin (halfTurn * lanes);
+
+    const auto accumulate = [&] (const Octet& x)
+    {
+        const Octet w = 0.5f + 0.5f * ur;
+        const Octet xw = x * w;
+        sumRe += xw * (ur * ur - ui * ui);
+        sumIm -= xw * (2.0f * ur * ui);
+        weight += w;
+        const Octet nr = ur * stepRe - ui * stepIm;
+        ui = ur * stepIm + ui * stepRe;
+        ur = nr;
+    };
+
+    int done = 0;
+    for (; done + lanes <= count; done += lanes)
+    {
+        Octet x;
+        const int at = (int) ((first + done) & ringMask);
+        if (at + lanes <= ringMask + 1)
+            std::memcpy (&x, ring + at, sizeof (x));
+        else
+            for (int k = 0; k < lanes; ++k)
+                x[k] = ring[(size_t) ((first + done + k) & ringMask)];
+        accumulate (x);
+    }
+    if (done < count)
+    {
+        // The last few samples, with the lanes past the end weighing nothing.
+        Octet x {};
+        for (int k = 0; k < count - done; ++k)
+            x[k] = ring[(size_t) ((first + done + k) & ringMask)];
+        for (int k = count - done; k < lanes; ++k)
+            ur[k] = -1.0f; // a window weight of zero
+        accumulate (x);
+    }
+
+    double re = 0.0, im = 0.0, total = 0.0;
+    for (int k = 0; k < lanes; ++k)
+    {
+        re += sumRe[k];
+        im += sumIm[k];
+        total += weight[k];
+    }
+    if (total <= 0.0)
         return {};
 
     // A cosine A cos (w tau + phi) gives sum = A/2 e^{i phi} times the window's sum.
-    return { (float) (2.0 * std::sqrt (sumRe * sumRe + sumIm * sumIm) / weight), (float) std::atan2 (sumIm, sumRe) };
+    return { (float) (2.0 * std::sqrt (re * re + im * im) / total), (float) std::atan2 (im, re) };
 }
 
 void FundamentalSplit::reset() noexcept

@@ -68,12 +68,16 @@ int64_t findSourceMark (const MarkRing& marks, double target) noexcept
     return toNewer < toOlder ? newer : older;
 }
 
-GrainShape grainShape (const PitchMark& mark, float ratio, float spacing) noexcept
+GrainShape grainShape (const PitchMark& mark, float ratio, float spacing, float rate) noexcept
 {
     if (! mark.voiced)
         return { mark.period, 1.0f };
     if (ratio > 1.0f)
-        return { std::min (mark.period, spacing), 1.0f };
+    {
+        // Read slower (formants lowered), a grain still spans as much of the singer as at unit rate.
+        const float halfWidth = std::min (mark.period, spacing / std::min (rate, 1.0f));
+        return { halfWidth, spacing / halfWidth };
+    }
     return { mark.period, std::min (1.0f / std::sqrt (ratio), 1.45f) };
 }
 
@@ -161,7 +165,7 @@ void GrainVoice::schedule (double now, float shiftNow, const VoiceSource& source
         // Written so that a non-finite spacing also falls back to the minimum.
         const float wanted = mark.period / r;
         const float spacing = wanted >= minSpacing ? wanted : minSpacing;
-        const auto shape = grainShape (mark, r, spacing);
+        const auto shape = grainShape (mark, r, spacing, formantRatio);
         if (nextSynthTime - shape.halfWidth > now + 1.0)
         {
             // Due later at this shift; a change of shift may make it due sooner.

@@ -84,13 +84,15 @@ private:
     oldest. The ring must hold at least one mark. */
 int64_t findSourceMark (const MarkRing& marks, double target) noexcept;
 
-/** How wide a grain is and how loud, for a mark, a pitch ratio and the spacing it is laid at.
-    Voiced grains raising the pitch are two spacings wide, so consecutive windows always add up
-    to one and the residual keeps its envelope smooth; otherwise grains span two source periods,
-    lowering the pitch with a gain that makes up for the thinner overlap. */
+/** How wide a grain is and how loud, for a mark, a pitch ratio, the spacing it is laid at and the
+    rate it is read at. Voiced grains raising the pitch are two spacings wide, so consecutive
+    windows add up to one and the residual keeps its envelope smooth; read slower than the singer
+    they widen (up to two periods, at a gain that keeps the sum at one) so they still hold as much
+    of the voice. Otherwise grains span two source periods, lowering the pitch with a gain that
+    makes up for the thinner overlap. */
 struct GrainShape
 {
     float halfWidth, gain;
 };
-GrainShape grainShape (const PitchMark& mark, float ratio, float spacing) noexcept;
+GrainShape grainShape (const PitchMark& mark, float ratio, float spacing, float rate) noexcept;
 } // namespace lira

@@ -67,10 +67,11 @@ struct ReferenceVoice
             const auto& mark = source.marks[index];
             const float ratio = mark.voiced ? std::pow (2.0f, shift / 12.0f) : 1.0f;
             const float spacing = std::max (mark.period / ratio, 16.0f);
-            // Raising grains are two spacings wide at unit gain; the others two periods, louder when lowering.
+            // Raising grains are two spacings wide (wider when read slower) with windows summing to
+            // one; the others two periods, louder when lowering.
             const bool raising = mark.voiced && ratio > 1.0f;
-            const float halfWidth = raising ? std::min (mark.period, spacing) : mark.period;
-            const float gain = ! mark.voiced || raising ? 1.0f : std::min (1.0f / std::sqrt (ratio), 1.45f);
+            const float halfWidth = raising ? std::min (mark.period, spacing / std::min (formantRatio, 1.0f)) : mark.period;
+            const float gain = raising ? spacing / halfWidth : mark.voiced ? std::min (1.0f / std::sqrt (ratio), 1.45f) : 1.0f;
             // Laid only when about to sound.
             if (next - halfWidth > time + 1.0)
                 break;

@@ -24,6 +24,11 @@ double rms (const std::vector<float>& signal, int from, int to);
     on h * hz over a whole number of periods. */
 double harmonicLevelDb (const std::vector<float>& signal, int from, int to, double hz, int h, double sampleRate);
 
+/** Max - min, in dB, of the RMS in a sliding window (all window positions inside [from, to)),
+    at most maxEnvelopeDepthDb: deeper dips mean the window found silence. */
+double envelopeDepthDb (const std::vector<float>& signal, int from, int to, int windowSamples);
+inline constexpr double maxEnvelopeDepthDb = 60.0;
+
 /** Deterministic white noise in [-amplitude, amplitude]. */
 std::vector<float> noise (int numSamples, float amplitude = 0.5f, unsigned seed = 12345u);
 } // namespace lira::test

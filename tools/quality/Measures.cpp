@@ -71,26 +71,4 @@ PitchScore scorePitch (const FramePitch& tracker, const std::vector<float>& sign
     return score;
 }
 
-double envelopeDepthDb (const std::vector<float>& signal, int from, int to, int windowSamples)
-{
-    to = std::min (to, (int) signal.size());
-    if (to - from < windowSamples)
-        return 0.0;
-
-    double sum = 0.0;
-    for (int n = from; n < from + windowSamples; ++n)
-        sum += (double) signal[(size_t) n] * signal[(size_t) n];
-
-    double lowest = sum, highest = sum;
-    for (int n = from + windowSamples; n < to; ++n)
-    {
-        sum += (double) signal[(size_t) n] * signal[(size_t) n];
-        sum -= (double) signal[(size_t) (n - windowSamples)] * signal[(size_t) (n - windowSamples)];
-        sum = std::max (0.0, sum);
-        lowest = std::min (lowest, sum);
-        highest = std::max (highest, sum);
-    }
-    // Power ratio to dB; a window of pure silence reads as a very deep dip rather than infinity.
-    return std::min (maxEnvelopeDepthDb, 10.0 * std::log10 (std::max (highest, 1e-30) / std::max (lowest, 1e-30)));
-}
 } // namespace lira::quality

@@ -40,8 +40,4 @@ struct PitchScore
 PitchScore scorePitch (const FramePitch& tracker, const std::vector<float>& signal, const test::SungTake& take,
                        const std::vector<Stretch>& stretches, int latency, double ratio, double sampleRate);
 
-/** Max - min, in dB, of the RMS in a sliding window (all window positions inside [from, to)),
-    at most maxEnvelopeDepthDb: deeper dips mean the window found silence. */
-double envelopeDepthDb (const std::vector<float>& signal, int from, int to, int windowSamples);
-inline constexpr double maxEnvelopeDepthDb = 60.0;
 } // namespace lira::quality

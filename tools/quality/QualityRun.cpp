@@ -51,7 +51,7 @@ namespace
     double envelopeDepth (const std::vector<float>& signal, const test::SungTake& take, int latency)
     {
         const auto [from, to] = steadyMiddle (take, sampleRate);
-        return envelopeDepthDb (signal, from + latency, to + latency, (int) std::lround (envelopeWindowSeconds * sampleRate));
+        return test::envelopeDepthDb (signal, from + latency, to + latency, (int) std::lround (envelopeWindowSeconds * sampleRate));
     }
 
     std::vector<float> soundTouchOutput (const test::SungTake& take, int interval)

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "support/Measure.h"
+
 namespace lira::quality
 {
 std::string intervalText (int interval)
@@ -15,8 +17,8 @@ std::string intervalText (int interval)
 std::string depthText (double dB)
 {
     char text[16];
-    if (dB >= maxEnvelopeDepthDb)
-        std::snprintf (text, sizeof (text), ">%.0f", maxEnvelopeDepthDb);
+    if (dB >= test::maxEnvelopeDepthDb)
+        std::snprintf (text, sizeof (text), ">%.0f", test::maxEnvelopeDepthDb);
     else
         std::snprintf (text, sizeof (text), "%.1f", dB);
     return text;

@@ -2,7 +2,7 @@
 
 #include "FramePitch.h"
 #include "Materials.h"
-#include "SpectralEnvelope.h"
+#include "support/SpectralEnvelope.h"
 
 #include <algorithm>
 #include <cmath>
@@ -70,21 +70,21 @@ std::vector<TimbreRow> measureTimbre (RigPool& rigs)
         const double targetHz = timbreNoteHz * std::pow (2.0, row.interval / 12.0);
         const auto [from, to] = steadyMiddle (takes[r], sampleRate);
 
-        std::vector<HarmonicEnvelope> voice, ideal;
+        std::vector<test::HarmonicEnvelope> voice, ideal;
         for (size_t t = 0; t < settings.size(); ++t)
         {
             row.cells[t].pitchCents = medianCents (outputs[r][t], from + latency, to + latency, targetHz);
-            voice.push_back (harmonicEnvelope (outputs[r][t], from + latency, to + latency, targetHz, sampleRate));
+            voice.push_back (test::harmonicEnvelope (outputs[r][t], from + latency, to + latency, targetHz, sampleRate));
             const auto idealTake = steadyVowel (row.vowel, targetHz, sampleRate, settings[t]);
-            ideal.push_back (harmonicEnvelope (idealTake.audio, from, to, targetHz, sampleRate));
+            ideal.push_back (test::harmonicEnvelope (idealTake.audio, from, to, targetHz, sampleRate));
         }
         for (size_t t = 0; t < settings.size(); ++t)
         {
             auto& cell = row.cells[t];
-            cell.envelopeMoved = envelopeShiftSemitones (voice[t], voice[neutral]);
-            cell.idealMoved = envelopeShiftSemitones (ideal[t], ideal[neutral]);
+            cell.envelopeMoved = test::envelopeShiftSemitones (voice[t], voice[neutral]);
+            cell.idealMoved = test::envelopeShiftSemitones (ideal[t], ideal[neutral]);
         }
-        row.neutralAgainstIdeal = envelopeShiftSemitones (voice[neutral], ideal[neutral]);
+        row.neutralAgainstIdeal = test::envelopeShiftSemitones (voice[neutral], ideal[neutral]);
     }
     return rows;
 }

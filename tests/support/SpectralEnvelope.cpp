@@ -1,4 +1,4 @@
-#include "SpectralEnvelope.h"
+#include "support/SpectralEnvelope.h"
 
 #include <juce_dsp/juce_dsp.h>
 
@@ -6,7 +6,7 @@
 #include <cmath>
 #include <limits>
 
-namespace lira::quality
+namespace lira::test
 {
 namespace
 {
@@ -100,4 +100,4 @@ double envelopeShiftSemitones (const HarmonicEnvelope& moved, const HarmonicEnve
     }
     return bestShift;
 }
-} // namespace lira::quality
+} // namespace lira::test

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-namespace lira::quality
+namespace lira::test
 {
 /** The spectral envelope of a steady harmonic sound, read at its harmonics from the second up:
     the fundamental is left out, since it says more about the source than about the formants. */
@@ -23,4 +23,4 @@ HarmonicEnvelope harmonicEnvelope (const std::vector<float>& signal, int from, i
     steps of 0.01. Harmonics more than 80 dB below either envelope's strongest are left out, and a
     scaling must keep at least half of the moved envelope's harmonics over the reference. */
 double envelopeShiftSemitones (const HarmonicEnvelope& moved, const HarmonicEnvelope& reference);
-} // namespace lira::quality
+} // namespace lira::test
