@@ -43,6 +43,22 @@ namespace
     }
 } // namespace
 
+float localPeriod (const MarkRing& marks, int64_t index) noexcept
+{
+    // The tracker's period describes a frame that ends later and is median-filtered, so it lags a
+    // vibrato; the marks sit on the waveform itself. Both neighbours are long final when a grain
+    // is cut, a latency behind the analysis.
+    const PitchMark& mark = marks[index];
+    if (! mark.voiced || index < 1 || index + 1 >= marks.count || index + 1 - marks.count + MarkRing::size <= 0)
+        return mark.period;
+    const PitchMark& before = marks[index - 1];
+    const PitchMark& after = marks[index + 1];
+    if (! before.voiced || ! after.voiced)
+        return mark.period;
+    const float spacing = (float) (after.position - before.position) * 0.5f;
+    return spacing > mark.period / localPeriodLimit && spacing < mark.period * localPeriodLimit ? spacing : mark.period;
+}
+
 int64_t findSourceMark (const MarkRing& marks, double target) noexcept
 {
     int64_t newer = marks.count - 1;
@@ -153,23 +169,26 @@ void GrainVoice::schedule (double now, float shiftNow, const VoiceSource& source
         const PitchMark& mark = marks[markIndex];
 
         // A grain is laid only when it is about to sound, so few ever wait, close spacings never
-        // crowd the pool, and it takes the latest glide of the shift. No grain is wider than its
-        // mark's period, which settles most samples before any arithmetic.
-        if (nextSynthTime - mark.period > now + 1.0)
+        // crowd the pool, and it takes the latest glide of the shift. No grain is wider than the
+        // longest period localPeriod gives, which settles most samples before any arithmetic.
+        const double widest = localPeriodLimit * mark.period;
+        if (nextSynthTime - widest > now + 1.0)
         {
-            notBefore = notBeforeAtShift = nextSynthTime - mark.period - 1.0;
+            notBefore = notBeforeAtShift = nextSynthTime - widest - 1.0;
             break;
         }
         // Unvoiced marks keep their own spacing, so noise and consonants keep their pitch.
         const float r = mark.voiced ? ratioFor (shiftNow) : 1.0f;
+        PitchMark local = mark;
+        local.period = localPeriod (marks, markIndex);
         // Written so that a non-finite spacing also falls back to the minimum.
-        const float wanted = mark.period / r;
+        const float wanted = local.period / r;
         const float spacing = wanted >= minSpacing ? wanted : minSpacing;
-        const auto shape = grainShape (mark, r, spacing, formantRatio);
+        const auto shape = grainShape (local, r, spacing, formantRatio);
         if (nextSynthTime - shape.halfWidth > now + 1.0)
         {
             // Due later at this shift; a change of shift may make it due sooner.
-            notBefore = nextSynthTime - mark.period - 1.0;
+            notBefore = nextSynthTime - widest - 1.0;
             notBeforeAtShift = nextSynthTime - shape.halfWidth - 1.0;
             notBeforeShift = shiftNow;
             break;

@@ -84,6 +84,12 @@ private:
     oldest. The ring must hold at least one mark. */
 int64_t findSourceMark (const MarkRing& marks, double target) noexcept;
 
+/** The period of the voice at mark index, from the marks either side of it: half their distance,
+    when both are voiced and it lies within localPeriodLimit of the mark's own period; otherwise
+    the mark's period. */
+float localPeriod (const MarkRing& marks, int64_t index) noexcept;
+inline constexpr float localPeriodLimit = 1.25f;
+
 /** How wide a grain is and how loud, for a mark, a pitch ratio, the spacing it is laid at and the
     rate it is read at. Voiced grains raising the pitch are two spacings wide, so consecutive
     windows add up to one and the residual keeps its envelope smooth; read slower than the singer

@@ -66,11 +66,12 @@ struct ReferenceVoice
             const int64_t index = findSourceMark (source.marks, next - SyntheticSinger::latency);
             const auto& mark = source.marks[index];
             const float ratio = mark.voiced ? std::pow (2.0f, shift / 12.0f) : 1.0f;
-            const float spacing = std::max (mark.period / ratio, 16.0f);
+            const float period = localPeriod (source.marks, index);
+            const float spacing = std::max (period / ratio, 16.0f);
             // Raising grains are two spacings wide (wider when read slower) with windows summing to
             // one; the others two periods, louder when lowering.
             const bool raising = mark.voiced && ratio > 1.0f;
-            const float halfWidth = raising ? std::min (mark.period, spacing / std::min (formantRatio, 1.0f)) : mark.period;
+            const float halfWidth = raising ? std::min (period, spacing / std::min (formantRatio, 1.0f)) : period;
             const float gain = raising ? spacing / halfWidth : mark.voiced ? std::min (1.0f / std::sqrt (ratio), 1.45f) : 1.0f;
             // Laid only when about to sound.
             if (next - halfWidth > time + 1.0)
@@ -230,7 +231,8 @@ TEST_P (GrainVoiceGain, GrainShapeGainAndReadRate)
     {
         EXPECT_NEAR (voice.grain (i).gain, c.expectedGain, 1e-6f);
         EXPECT_EQ (voice.grain (i).rate, c.expectedRate);
-        EXPECT_NEAR (voice.grain (i).halfWidth / sungPeriod, c.expectedWidthInPeriods, 1e-5);
+        // The marks lie on whole samples, so the period read from them is within half a sample.
+        EXPECT_NEAR (voice.grain (i).halfWidth / sungPeriod, c.expectedWidthInPeriods, 0.5 / sungPeriod);
     }
 }
 
