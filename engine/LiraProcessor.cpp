@@ -181,6 +181,8 @@ void LiraProcessor::processRun (float* left, float* right, const float* mono, in
     auto& r = *run;
     const int64_t first = writePos + 1;
     r.traceTickCount = 0;
+    // Peaks kept in locals: through the references every sample would go back to memory.
+    float peakIn = inPeak, peakL = outPeakL, peakR = outPeakR;
 
     // Analysis, sample by sample: rings, pitch, harmony, marks, the fundamental split.
     for (int i = 0; i < numSamples; ++i)
@@ -188,7 +190,7 @@ void LiraProcessor::processRun (float* left, float* right, const float* mono, in
         const float x = mono[i];
         r.dryL[(size_t) i] = finiteOrZero (left[i]);
         r.dryR[(size_t) i] = right != nullptr ? finiteOrZero (right[i]) : r.dryL[(size_t) i];
-        inPeak = std::max (inPeak, std::abs (x));
+        peakIn = std::max (peakIn, std::abs (x));
 
         ++writePos;
         const int index = SignalRings::index (writePos);
@@ -232,23 +234,26 @@ void LiraProcessor::processRun (float* left, float* right, const float* mono, in
     mix.renderVoices (source, { r.voiceShift[0].data(), r.voiceShift[1].data(), r.voiceShift[2].data(), r.voiceShift[3].data() },
                       numSamples, r.wetL.data(), r.wetR.data());
 
-    // The mix with the latency-aligned dry voice, sample by sample.
-    int tick = 0;
+    // The mix with the latency-aligned dry voice.
     for (int i = 0; i < numSamples; ++i)
     {
         const int delayed = SignalRings::index (first + i - latencySamples);
-        float outL = 0.0f, outR = 0.0f;
-        mix.mixOutput (r.wetL[(size_t) i], r.wetR[(size_t) i], rings.dryL[(size_t) delayed], rings.dryR[(size_t) delayed], outL, outR);
-
-        left[i] = outL;
-        if (right != nullptr)
-            right[i] = outR;
-        outPeakL = std::max (outPeakL, std::abs (outL));
-        outPeakR = std::max (outPeakR, std::abs (outR));
-
-        if (tick < r.traceTickCount && r.traceTicks[(size_t) tick] == i)
-            writeTraceTick (r.traceNotes[(size_t) tick++], i);
+        r.dryL[(size_t) i] = rings.dryL[(size_t) delayed];
+        r.dryR[(size_t) i] = rings.dryR[(size_t) delayed];
     }
+    float* outR = right != nullptr ? right : r.spareRight.data();
+    mix.mixOutput (r.wetL.data(), r.wetR.data(), r.dryL.data(), r.dryR.data(), left, outR, numSamples);
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        peakL = std::max (peakL, std::abs (left[i]));
+        peakR = std::max (peakR, std::abs (outR[i]));
+    }
+    for (int tick = 0; tick < r.traceTickCount; ++tick)
+        writeTraceTick (r.traceNotes[(size_t) tick], r.traceTicks[(size_t) tick]);
+    inPeak = peakIn;
+    outPeakL = peakL;
+    outPeakR = peakR;
 }
 
 void LiraProcessor::updateHarmony() noexcept

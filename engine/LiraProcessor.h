@@ -114,7 +114,7 @@ private:
     struct RunBuffers
     {
         std::array<std::array<float, lira::VoiceMix::maxRun>, lira::VoiceMix::numVoices> voiceShift {};
-        std::array<float, lira::VoiceMix::maxRun> sourcePower {}, wetL {}, wetR {}, dryL {}, dryR {};
+        std::array<float, lira::VoiceMix::maxRun> sourcePower {}, wetL {}, wetR {}, dryL {}, dryR {}, spareRight {};
         std::array<int, lira::VoiceMix::maxRun> traceTicks {};
         std::array<float, lira::VoiceMix::maxRun> traceNotes {};
         int traceTickCount = 0;

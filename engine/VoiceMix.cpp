@@ -266,14 +266,30 @@ void VoiceMix::renderVoices (const VoiceSource& source, const std::array<float, 
     renderVoices (source, shifts, 1, &wetL, &wetR);
 }
 
+void VoiceMix::mixOutput (const float* wetL, const float* wetR, const float* dryL, const float* dryR, float* outL, float* outR,
+                          int numSamples) noexcept
+{
+    // Filters and glides in locals, stepped exactly as Biquad::process and Smoother::next would;
+    // the two sides' filters run side by side in one loop so their chains overlap.
+    Biquad left = airL, right = airR;
+    Smoother harmony = harmonyLevel, dry = dryGain, wet = wetEnable;
+    for (int i = 0; i < numSamples; ++i)
+    {
+        const float shapedL = (float) left.process (wetL[i]);
+        const float shapedR = (float) right.process (wetR[i]);
+        const float h = harmony.next(), d = dry.next(), w = wet.next();
+        outL[i] = dryL[i] + w * (h * shapedL + d * dryL[i] - dryL[i]);
+        outR[i] = dryR[i] + w * (h * shapedR + d * dryR[i] - dryR[i]);
+    }
+    airL = left;
+    airR = right;
+    harmonyLevel = harmony;
+    dryGain = dry;
+    wetEnable = wet;
+}
+
 void VoiceMix::mixOutput (float wetL, float wetR, float dryL, float dryR, float& outL, float& outR) noexcept
 {
-    const float harmony = harmonyLevel.next();
-    const float shapedL = (float) airL.process (wetL);
-    const float shapedR = (float) airR.process (wetR);
-    const float dry = dryGain.next();
-    const float wet = wetEnable.next();
-    outL = dryL + wet * (harmony * shapedL + dry * dryL - dryL);
-    outR = dryR + wet * (harmony * shapedR + dry * dryR - dryR);
+    mixOutput (&wetL, &wetR, &dryL, &dryR, &outL, &outR, 1);
 }
 } // namespace lira

@@ -39,7 +39,11 @@ public:
     void renderVoices (const VoiceSource& source, const std::array<float, numVoices>& voiceShift, float& wetL,
                        float& wetR) noexcept;
 
-    /** Harmony bus, air, output mode and bypass: one output sample per side. */
+    /** Harmony bus, air, output mode and bypass for a run. */
+    void mixOutput (const float* wetL, const float* wetR, const float* dryL, const float* dryR, float* outL, float* outR,
+                    int numSamples) noexcept;
+
+    /** One output sample per side of the same. */
     void mixOutput (float wetL, float wetR, float dryL, float dryR, float& outL, float& outR) noexcept;
 
     float currentGain (int voice) const noexcept { return voices[(size_t) voice].gain.current; }
