@@ -1,5 +1,7 @@
 #include "engine/GrainVoice.h"
 
+#include "engine/GrainSum.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -10,37 +12,6 @@ namespace
     // Only the newest 1023 marks are searched, so the writer never overtakes the search.
     constexpr int64_t searchableMarks = MarkRing::size - 1;
     constexpr double emptyRingStep = 256.0;
-
-    /** The raised-cosine window 0.5 + 0.5 cos (pi u) for u in [-1, 1]. */
-    inline float window (float u) noexcept
-    {
-        // 0.5 + 0.5 cos (pi u) = cos^2 (pi u / 2); the even Taylor series of cos (pi u / 2) up to u^12
-        // is within 7e-9 on [-1, 1], below float rounding, and costs six multiply-adds instead of a cosine.
-        constexpr float c0 = 1.0f;
-        constexpr float c1 = -1.2337005501361697f;     // -(pi/2)^2 / 2!
-        constexpr float c2 = 0.25366950790104800f;     //  (pi/2)^4 / 4!
-        constexpr float c3 = -0.020863480763352957f;   // -(pi/2)^6 / 6!
-        constexpr float c4 = 9.1926027483942630e-4f;   //  (pi/2)^8 / 8!
-        constexpr float c5 = -2.5202042373060596e-5f;  // -(pi/2)^10 / 10!
-        constexpr float c6 = 4.7108747788181690e-7f;   //  (pi/2)^12 / 12!
-        const float v = u * u;
-        const float c = c0 + v * (c1 + v * (c2 + v * (c3 + v * (c4 + v * (c5 + v * c6)))));
-        return c * c;
-    }
-
-    /** Adds count samples of a grain read at unit rate: source samples first, first + 1, ... with a
-        fixed fraction, under the window from offset d0 (in samples from the centre) on. The ring
-        stretch must not wrap. Written plainly so the compiler vectorises it. */
-    void addUnitRate (const float* __restrict source, float fraction, float d0, float inverseHalfWidth, float gain,
-                      float* __restrict out, int count) noexcept
-    {
-        for (int k = 0; k < count; ++k)
-        {
-            const float a = source[k];
-            const float s = a + (source[k + 1] - a) * fraction;
-            out[k] += s * window ((d0 + (float) k) * inverseHalfWidth) * gain;
-        }
-    }
 } // namespace
 
 float localPeriod (const MarkRing& marks, int64_t index) noexcept
@@ -276,7 +247,7 @@ void GrainVoice::renderRun (const VoiceSource& source, const float* shifts, floa
                 const int count = std::min (end - k, ringMask - at); // keeps at + count + 1 inside the ring
                 if (count > 0)
                 {
-                    addUnitRate (g.ring + at, fraction, (float) (d0 + (double) (k - (int) (from - first))), g.inverseHalfWidth,
+                    addUnitRateGrain (g.ring + at, fraction, (float) (d0 + (double) (k - (int) (from - first))), g.inverseHalfWidth,
                                  g.gain, out + k, count);
                     k += count;
                     index += count;
@@ -286,7 +257,7 @@ void GrainVoice::renderRun (const VoiceSource& source, const float* shifts, floa
                     // The last ring sample, whose neighbour is the first.
                     const float a = g.ring[at], b = g.ring[0];
                     const float d = (float) (d0 + (double) (k - (int) (from - first)));
-                    out[k] += (a + (b - a) * fraction) * window (d * g.inverseHalfWidth) * g.gain;
+                    out[k] += (a + (b - a) * fraction) * grainWindow (d * g.inverseHalfWidth) * g.gain;
                     ++k;
                     ++index;
                 }
@@ -302,7 +273,7 @@ void GrainVoice::renderRun (const VoiceSource& source, const float* shifts, floa
                 const auto i = (int64_t) whole;
                 const float a = g.ring[i & ringMask];
                 const float b = g.ring[(i + 1) & ringMask];
-                out[k] += (a + (b - a) * (float) (p - whole)) * window ((float) d * g.inverseHalfWidth) * g.gain;
+                out[k] += (a + (b - a) * (float) (p - whole)) * grainWindow ((float) d * g.inverseHalfWidth) * g.gain;
             }
         }
     }

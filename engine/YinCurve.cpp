@@ -1,5 +1,7 @@
 #include "engine/YinCurve.h"
 
+#include "engine/InstructionSet.h"
+
 #include <cstddef>
 #include <cstring>
 
@@ -97,13 +99,6 @@ namespace
 
     const CurveFunction bestCurve = hasAvx2() ? yinCurveAvx2 : yinCurveBaseline;
 } // namespace
-
-bool hasAvx2() noexcept
-{
-    // Asked during static initialisation, possibly before the compiler's own CPU probe has run.
-    __builtin_cpu_init();
-    return __builtin_cpu_supports ("avx2");
-}
 
 // As many lags per pass as the sixteen vector registers hold sums for, next to the reference.
 void yinCurveBaseline (const float* reference, int length, int maxLag, int direction, float* curve) noexcept

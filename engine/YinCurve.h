@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/InstructionSet.h"
+
 namespace lira
 {
 /** YIN's cumulative-mean-normalised difference: for every lag 1..maxLag,
@@ -18,5 +20,4 @@ void yinCurve (const float* reference, int length, int maxLag, int direction, fl
     their curves agree to the bit; the AVX2 one may only be called when hasAvx2() is true. */
 void yinCurveBaseline (const float* reference, int length, int maxLag, int direction, float* curve) noexcept;
 void yinCurveAvx2 (const float* reference, int length, int maxLag, int direction, float* curve) noexcept;
-bool hasAvx2() noexcept;
 } // namespace lira
