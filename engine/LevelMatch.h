@@ -19,13 +19,15 @@ class LevelMatch
 public:
     static constexpr int stride = 32;
 
-    /** The per-sample smoothing both powers use; the processor smooths the source power with it. */
-    static float powerCoefficient (double sampleRate) noexcept { return (float) (1.0 - std::exp (-1.0 / (sampleRate * 0.04))); }
+    /** The per-sample smoothing of both powers; the processor smooths the source power with it. Long
+        enough to span several periods of the lowest voice, whose power would otherwise ripple. */
+    static float powerCoefficient (double sampleRate) noexcept { return (float) (1.0 - std::exp (-1.0 / (sampleRate * powerSeconds))); }
 
     void prepare (double sampleRate) noexcept
     {
-        // The same time constants, 40 ms, taken a stride at a time.
-        strideCoefficient = (float) (1.0 - std::exp (-stride / (sampleRate * 0.04)));
+        // The same time constants taken a stride at a time.
+        powerStrideCoefficient = (float) (1.0 - std::exp (-stride / (sampleRate * powerSeconds)));
+        gainStrideCoefficient = (float) (1.0 - std::exp (-stride / (sampleRate * gainSeconds)));
         reset();
     }
 
@@ -53,13 +55,13 @@ public:
             if (position == stride)
             {
                 // A stride is over: the powers move, and the gain sets off towards the new target.
-                power += (energy / (float) stride - power) * strideCoefficient;
+                power += (energy / (float) stride - power) * powerStrideCoefficient;
                 const float singer = sourcePower[i - 1];
                 if (singer > quietPower)
                     target = std::clamp (std::sqrt (singer / std::max (power, quietPower * 0.01f)), minGain, maxGain);
                 gain = to;
                 from = to;
-                to = from + (target - from) * strideCoefficient;
+                to = from + (target - from) * gainStrideCoefficient;
                 energy = 0.0f;
                 position = 0;
             }
@@ -85,7 +87,9 @@ private:
     static constexpr float quietPower = 1e-8f; // -80 dBFS
     static constexpr float minGain = 0.5f, maxGain = 2.0f;
 
-    float strideCoefficient = 0.0f;
+    static constexpr double powerSeconds = 0.1, gainSeconds = 0.04;
+
+    float powerStrideCoefficient = 0.0f, gainStrideCoefficient = 0.0f;
     float power = 0.0f, energy = 0.0f;
     float gain = 1.0f, from = 1.0f, to = 1.0f, target = 1.0f;
     int position = 0;
