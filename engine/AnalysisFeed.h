@@ -33,6 +33,7 @@ struct AnalysisFeed
 
     std::atomic<bool> keyDetectActive { false };
     std::atomic<bool> keyDetectResetRequest { false };
+    std::atomic<int> keyDetectGeneration { 0 }; // written before the reset request; results carry it
     SharedKeyResult keyResult;
 
     AnalysisFeed()

@@ -87,6 +87,12 @@ void KeyDetector::prepare (double newSampleRate)
     reset();
 }
 
+void KeyDetector::restart (int generation) noexcept
+{
+    reset();
+    result.generation = generation;
+}
+
 void KeyDetector::reset() noexcept
 {
     std::fill (spectrumRing.begin(), spectrumRing.end(), 0.0f);
@@ -110,7 +116,7 @@ void KeyDetector::reset() noexcept
     lastBestKey = -1;
     stableSeconds = 0.0;
 
-    result = {};
+    result = { -1, 0.0f, 0.0f, -1, 0.0f, 0.0f, false, 0.0f, result.generation };
     publish();
 }
 
@@ -336,6 +342,14 @@ void KeyDetector::decide() noexcept
         const double stability = std::clamp (stableSeconds / 3.0 + 0.35, 0.0, 1.0);
         result.key = choice.key;
         result.confidence = (float) std::min (0.99, heard * s * stability);
+        result.runnerUp = choice.runnerUp;
+        result.margin = (float) std::abs (choice.score - choice.runnerUpScore);
+        result.stableSeconds = (float) stableSeconds;
+        result.soloVoice = soloVoice;
+        double chords = 0.0;
+        for (const double w : chordHistogram)
+            chords += w;
+        result.chordWeight = (float) chords;
     }
 
     result.secondsListened = (float) secondsListened;

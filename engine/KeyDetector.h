@@ -29,6 +29,8 @@ public:
     /** Sizes everything for this rate and resets; the only place that allocates. */
     void prepare (double sampleRate);
     void reset() noexcept;
+    /** Resets and stamps every result from now on with the detection start it belongs to. */
+    void restart (int generation) noexcept;
     void pushSample (float x) noexcept;
 
     const KeyResult& getResult() const noexcept { return result; }

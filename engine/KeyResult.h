@@ -5,12 +5,20 @@
 
 namespace lira
 {
-/** What the key detector proposes: key 0..11 major, 12..23 minor, -1 none. */
+/** What the key detector proposes: key 0..11 major, 12..23 minor, -1 none, and the evidence
+    behind it, from which the acceptance rule decides whether to trust it. */
 struct KeyResult
 {
     int key = -1;
     float confidence = 0.0f;
     float secondsListened = 0.0f;
+
+    int runnerUp = -1;          // the second-best key
+    float margin = 0.0f;        // how far the best key's score lies above the runner-up's
+    float stableSeconds = 0.0f; // how long the best key has stayed best
+    bool soloVoice = false;     // a lone voice: mostly pitched, next to nothing below 90 Hz
+    float chordWeight = 0.0f;   // recognised triads so far (decaying), the accompaniment's say
+    int generation = 0;         // the detection start this result belongs to
 };
 
 /** The result handed from the audio thread to the editor behind a tiny spin lock.

@@ -102,9 +102,12 @@ KeyChoice chooseKey (const KeyWeights& scores, int anchorChord) noexcept
         }
     }
 
-    KeyChoice choice { best, scores[(size_t) best] };
+    KeyChoice choice { best, scores[(size_t) best], second, second >= 0 ? scores[(size_t) second] : 0.0 };
     if (second == relativeKey (best) && scores[(size_t) best] - scores[(size_t) second] < 0.06 && second == anchorChord)
+    {
         choice.key = second;
+        choice.runnerUp = best;
+    }
     return choice;
 }
 } // namespace lira::keys

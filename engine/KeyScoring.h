@@ -48,6 +48,8 @@ struct KeyChoice
 {
     int key = -1;
     double score = 0.0;
+    int runnerUp = -1;         // the other of the top two
+    double runnerUpScore = 0.0;
 };
 
 KeyChoice chooseKey (const KeyWeights& scores, int anchorChord) noexcept;

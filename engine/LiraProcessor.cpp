@@ -78,6 +78,42 @@ void LiraProcessor::setParameterValue (const juce::String& id, float value)
     lira::setParameterValue (parameters, id, value);
 }
 
+void LiraProcessor::startKeyDetection()
+{
+    keyDetection.start();
+    keyDetectionTicker.begin();
+}
+
+void LiraProcessor::cancelKeyDetection()
+{
+    keyDetection.cancel();
+}
+
+void LiraProcessor::applyDetectedKey (int key)
+{
+    setParameterValue (ids::root, (float) (key % 12));
+    setParameterValue (ids::scale, key > 11 ? 1.0f : 0.0f);
+    // A detected key means following a scale: chord mode gives way, MIDI mode stays.
+    if ((int) parameters.getRawParameterValue (ids::mode)->load() == 2)
+        setParameterValue (ids::mode, 0.0f);
+}
+
+void LiraProcessor::KeyDetectionTicker::begin()
+{
+    lastTick = juce::Time::getMillisecondCounterHiRes();
+    startTimerHz (20);
+}
+
+void LiraProcessor::KeyDetectionTicker::timerCallback()
+{
+    const double now = juce::Time::getMillisecondCounterHiRes();
+    detection.tick ((now - lastTick) * 0.001);
+    lastTick = now;
+    // The outcome stays readable for a while after the end; then nothing changes until the next start.
+    if (! detection.isListening() && detection.getSecondsSinceEnd() > 5.0)
+        stopTimer();
+}
+
 void LiraProcessor::prepareToPlay (double newSampleRate, int samplesPerBlock)
 {
     sampleRate = usableSampleRate (newSampleRate);
@@ -154,7 +190,7 @@ void LiraProcessor::processChunk (juce::AudioBuffer<float>& buffer, int start, i
     if (feed.keyDetectActive.load())
     {
         if (feed.keyDetectResetRequest.exchange (false))
-            keyDetector.reset();
+            keyDetector.restart (feed.keyDetectGeneration.load());
         for (int i = 0; i < numSamples; ++i)
             keyDetector.pushSample (mono[i]);
     }

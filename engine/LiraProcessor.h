@@ -9,6 +9,7 @@
 #include "engine/SignalRings.h"
 #include "engine/VoiceMix.h"
 #include "model/Harmony.h"
+#include "model/KeyDetection.h"
 #include "model/PresetManager.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -57,6 +58,15 @@ public:
 
     /** The one write path from code into the parameter tree. */
     void setParameterValue (const juce::String& id, float value);
+
+    /** Starts the key detector afresh (message thread): it listens, sets the key it is sure of and
+        stops, or gives up, ticked by a timer of the processor's whether or not an editor is open. */
+    void startKeyDetection();
+    void cancelKeyDetection();
+    const lira::KeyDetection& getKeyDetection() const noexcept { return keyDetection; }
+
+    /** Sets "root" and "scale" for a key (0..11 major, 12..23 minor); chord mode gives way to scale mode. */
+    void applyDetectedKey (int key);
 
     int getLatencySamplesForRate() const noexcept { return latencySamples; }
 
@@ -123,6 +133,23 @@ private:
     lira::harmony::HarmonyState harmonyState;
     lira::VoiceMix mix;
     lira::KeyDetector keyDetector { feed.keyResult };
+
+    /** Ticks the key detection on the message thread while it runs and a little after, so the
+        outcome can be shown for a few seconds. */
+    class KeyDetectionTicker : public juce::Timer
+    {
+    public:
+        explicit KeyDetectionTicker (lira::KeyDetection& d) : detection (d) {}
+        void begin();
+        void timerCallback() override;
+
+    private:
+        lira::KeyDetection& detection;
+        double lastTick = 0.0;
+    };
+
+    lira::KeyDetection keyDetection { feed, [this] (int key) { applyDetectedKey (key); } };
+    KeyDetectionTicker keyDetectionTicker { keyDetection };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LiraProcessor)
 };
