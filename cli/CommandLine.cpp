@@ -126,8 +126,9 @@ Options:
   --bits 16|24|32f     output sample format (default 24)
   --block N            processing block size (default 512)
   --keep-latency       keep the engine's latency at the start instead of aligning OUT with IN
-  --detect-key         print the detected key instead of rendering
-  --json               machine-readable output for --detect-key
+  --detect-key         print the detected key instead of rendering: listens as the editor's detector
+                       button does and says "sin certeza" when the button would not set the key
+  --json               machine-readable output for --detect-key, with "accepted": true|false
   --list-parameters    list the parameter ids with their ranges and items
   --help               this text
 

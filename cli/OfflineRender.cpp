@@ -61,13 +61,21 @@ bool renderFile (LiraProcessor& processor, juce::AudioFormatReader& reader, cons
                         });
 }
 
-KeyResult detectKey (LiraProcessor& processor, juce::AudioFormatReader& reader, int blockSize, const ProgressCallback& progress)
+KeyReport detectKey (LiraProcessor& processor, juce::AudioFormatReader& reader, int blockSize, const ProgressCallback& progress)
 {
-    processor.feed.keyDetectResetRequest.exchange (true);
-    processor.feed.keyDetectActive.exchange (true);
+    // The same session and rule as the editor's button, ticked by the blocks instead of a timer;
+    // a report only reads, so nothing is applied.
+    KeyDetection detection (processor.feed, [] (int) {});
+    detection.start();
+    const double secondsPerSample = 1.0 / reader.sampleRate;
     processFile (processor, reader, {}, blockSize, reader.lengthInSamples, progress,
-                 [] (const juce::AudioBuffer<float>&, juce::int64, int) { return true; });
-    processor.feed.keyDetectActive.exchange (false);
-    return processor.feed.keyResult.read();
+                 [&] (const juce::AudioBuffer<float>&, juce::int64, int n)
+                 {
+                     detection.tick (n * secondsPerSample);
+                     return true;
+                 });
+    const bool accepted = detection.getState() == KeyDetection::State::detected;
+    detection.cancel();
+    return { detection.getLatest(), accepted };
 }
 } // namespace lira::cli

@@ -18,6 +18,15 @@ void prepareForFile (LiraProcessor& processor, const juce::AudioFormatReader& re
 bool renderFile (LiraProcessor& processor, juce::AudioFormatReader& reader, const juce::MidiBuffer& midi,
                  int blockSize, bool keepLatency, juce::AudioFormatWriter& writer, const ProgressCallback& progress);
 
-/** Listens to the whole file with the key detector and returns its final result. */
-KeyResult detectKey (LiraProcessor& processor, juce::AudioFormatReader& reader, int blockSize, const ProgressCallback& progress);
+/** What the key detector made of a file: its answer, and whether the acceptance rule the editor's
+    detector button uses would have set it. */
+struct KeyReport
+{
+    KeyResult result;
+    bool accepted = false;
+};
+
+/** Listens to the file with the key detector as one press of the editor's button would: until a
+    result is sure enough, the time limit passes or the file ends. */
+KeyReport detectKey (LiraProcessor& processor, juce::AudioFormatReader& reader, int blockSize, const ProgressCallback& progress);
 } // namespace lira::cli

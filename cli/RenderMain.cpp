@@ -124,9 +124,10 @@ int render (const Options& options, LiraProcessor& processor, juce::AudioFormatR
 int detect (const Options& options, LiraProcessor& processor, juce::AudioFormatReader& reader)
 {
     ProgressBar progress ("Listening");
-    const auto result = detectKey (processor, reader, options.blockSize, [&] (double f) { progress.update (f); });
+    const auto report = detectKey (processor, reader, options.blockSize, [&] (double f) { progress.update (f); });
     progress.finish();
-    std::cout << (options.json ? keyReportJson (result) : keyReportText (result)) << std::endl;
+    std::cout << (options.json ? keyReportJson (report.result, report.accepted) : keyReportText (report.result, report.accepted))
+              << std::endl;
     return ExitCode::ok;
 }
 

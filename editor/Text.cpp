@@ -16,4 +16,9 @@ void drawTrackedText (juce::Graphics& g, const juce::String& text, juce::Rectang
     g.setFont (spacing > 0.0f ? font.withExtraKerningFactor (spacing) : font);
     g.drawText (text, area, justification, false);
 }
+
+float trackedTextWidth (const juce::String& text, const juce::Font& font, float spacing)
+{
+    return (spacing > 0.0f ? font.withExtraKerningFactor (spacing) : font).getStringWidthFloat (text);
+}
 } // namespace lui

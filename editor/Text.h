@@ -11,4 +11,7 @@ juce::Font makeFont (const juce::Typeface::Ptr& typeface, float height);
     font height between letters. */
 void drawTrackedText (juce::Graphics& g, const juce::String& text, juce::Rectangle<float> area, const juce::Font& font,
                       juce::Colour colour, juce::Justification justification, float spacing);
+
+/** The width drawTrackedText needs for the text, in design units. */
+float trackedTextWidth (const juce::String& text, const juce::Font& font, float spacing);
 } // namespace lui

@@ -42,33 +42,7 @@ void Content::tick (double dt)
         voiceGlow[(size_t) i] += (juce::jlimit (0.0f, 1.0f, v * 4.0f) - voiceGlow[(size_t) i]) * 0.3f;
     }
 
-    if (processor.feed.keyDetectActive.load())
-        handOffKeyResult (dt);
-
     repaint();
-}
-
-void Content::handOffKeyResult (double dt)
-{
-    auto& feed = processor.feed;
-    const auto result = feed.keyResult.read();
-    keyListenSeconds += dt;
-
-    if (result.key >= 0 && result.confidence > 0.55f && result.secondsListened > 5.0f)
-    {
-        processor.setParameterValue (lira::ids::root, (float) (result.key % 12));
-        processor.setParameterValue (lira::ids::scale, result.key > 11 ? 1.0f : 0.0f);
-        // A detected key means following a scale: chord mode gives way, MIDI mode stays.
-        if (PanelValues (processor.parameters).index (lira::ids::mode) == 2)
-            processor.setParameterValue (lira::ids::mode, 0.0f);
-        feed.keyDetectActive.exchange (false);
-        detectedUntil = clockSeconds + 3.0;
-    }
-    else if (keyListenSeconds > 45.0)
-    {
-        feed.keyDetectActive.exchange (false);
-        failedUntil = clockSeconds + 3.0;
-    }
 }
 
 void Content::paint (juce::Graphics& g)

@@ -74,16 +74,13 @@ public:
     /** Wraps a result handler so that it reaches this panel only while the panel exists. */
     std::function<void (int)> resultForThisPanel (std::function<void (Content&, int)> onResult);
 
-    /** Starts a fresh key detection: the listening time restarts and the detector is reset, then activated. */
+    /** Starts a fresh key detection; the processor runs it to its end, editor or not. */
     void startKeyDetection();
 
     const Assets& getAssets() const noexcept { return *assets; }
 
     // Read-only views of the animation state, for the pointer handling and for tests.
     double getClockSeconds() const noexcept { return clockSeconds; }
-    double getDetectedUntil() const noexcept { return detectedUntil; }
-    double getFailedUntil() const noexcept { return failedUntil; }
-    double getKeyListenSeconds() const noexcept { return keyListenSeconds; }
     const std::array<float, levelHistorySize>& getLevelHistory() const noexcept { return levelHistory; }
     int getLevelHistoryWrite() const noexcept { return levelHistoryWrite; }
     const std::array<float, 4>& getOrbitPhase() const noexcept { return orbitPhase; }
@@ -102,11 +99,7 @@ public:
     /** Shows the "saved" notice until the millisecond counter reaches `until`. */
     void setSavedNoticeUntil (juce::uint32 until) noexcept { savedNoticeUntil = until; }
 
-    /** Starts a fresh listening time for the key detector (the detector itself is started by the caller). */
-    void resetKeyListenTime() noexcept { keyListenSeconds = 0.0; }
-
 private:
-    void handOffKeyResult (double dt);
     juce::RangedAudioParameter* parameterOf (int id) const;
     void showMenu (juce::PopupMenu menu, juce::Rectangle<int> designArea, std::function<void (Content&, int)> onResult);
 
@@ -127,9 +120,6 @@ private:
     juce::Image cachedBackground;
     float cachedScale = -1.0f;
     double clockSeconds = 0.0;
-    double detectedUntil = -1.0;
-    double failedUntil = -1.0;
-    double keyListenSeconds = 0.0;
     std::array<float, levelHistorySize> levelHistory {};
     int levelHistoryWrite = 0;
     std::array<float, 4> orbitPhase { 0.6f, 2.3f, 4.0f, 5.7f };

@@ -45,9 +45,7 @@ void Content::toggleParameter (const juce::String& parameterId)
 
 void Content::startKeyDetection()
 {
-    keyListenSeconds = 0.0;
-    processor.feed.keyDetectResetRequest.exchange (true);
-    processor.feed.keyDetectActive.exchange (true);
+    processor.startKeyDetection();
 }
 
 void Content::mouseMove (const juce::MouseEvent& e)
@@ -126,7 +124,9 @@ void Content::pressAt (juce::Point<float> point)
             break;
         case control::bypassButton: toggleParameter (ids::bypass); break;
         case control::keyDetector:
-            if (! processor.feed.keyDetectActive.exchange (false))
+            if (processor.getKeyDetection().isListening())
+                processor.cancelKeyDetection();
+            else
                 startKeyDetection();
             break;
         case control::presetName: showPresetMenu(); break;

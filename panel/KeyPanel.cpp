@@ -15,17 +15,25 @@
 
 namespace lui
 {
-DetectorReadout detectorReadout (bool listening, double clockSeconds, double detectedUntil, double failedUntil,
-                                 double listenSeconds, bool hovered)
+DetectorReadout detectorReadout (const lira::KeyDetection& detection, double clockSeconds, bool hovered)
 {
-    if (listening)
-        return { "ESCUCHANDO " + juce::String (listenSeconds) + " s",
+    using State = lira::KeyDetection::State;
+    constexpr double noticeSeconds = 3.0;
+    const bool showingEnd = detection.getSecondsSinceEnd() < noticeSeconds;
+
+    if (detection.isListening())
+        return { "ESCUCHANDO " + juce::String ((int) detection.getListenSeconds()) + " s",
                  colourAmber.withAlpha ((float) (std::abs (std::sin (4.0 * clockSeconds)) * 0.4 + 0.6)) };
-    if (clockSeconds < detectedUntil)
+    if (detection.getState() == State::detected && showingEnd)
         return { "DETECTADO", colourMint };
-    if (clockSeconds < failedUntil)
+    if (detection.getState() == State::failed && showingEnd)
         return { "NO SE PUDO", colourCoral };
     return { "VEX-KEY", colourMint.withAlpha ((juce::uint8) (hovered ? 0xff : 0xbf)) };
+}
+
+juce::String detectorReadoutLine (const DetectorReadout& readout)
+{
+    return readout.text + juce::String::fromUTF8 (" \xe2\x97\x8f");
 }
 
 juce::String keyPanelTitle (int mode)
@@ -49,22 +57,21 @@ void Content::paintKeyPanel (juce::Graphics& g)
     const PanelValues values (processor.parameters);
     const int mode = values.index (lira::ids::mode);
 
-    drawTrackedText (g, keyPanelTitle (mode), { 574.0f, 151.0f, 232.0f, 12.0f }, makeFont (assets->mono, 8.5f),
-                     colourCyan.withAlpha ((juce::uint8) 0x8c), juce::Justification::centredLeft, 0.35f);
+    drawTrackedText (g, keyPanelTitle (mode), keyTitleText.area, makeFont (assets->mono, keyTitleText.height),
+                     colourCyan.withAlpha ((juce::uint8) 0x8c), juce::Justification::centredLeft, keyTitleText.spacing);
 
-    const auto readout = detectorReadout (processor.feed.keyDetectActive.load(), clockSeconds, detectedUntil, failedUntil,
-                                          keyListenSeconds, hoverId == control::keyDetector);
-    drawTrackedText (g, readout.text + juce::String::fromUTF8 (" \xe2\x97\x8f"), { 719.0f, 150.0f, 88.0f, 14.0f },
-                     makeFont (assets->mono, 8.5f), readout.colour, juce::Justification::centredRight, 0.2f);
+    const auto readout = detectorReadout (processor.getKeyDetection(), clockSeconds, hoverId == control::keyDetector);
+    drawTrackedText (g, detectorReadoutLine (readout), detectorReadoutText.area, makeFont (assets->mono, detectorReadoutText.height),
+                     readout.colour, juce::Justification::centredRight, detectorReadoutText.spacing);
 
     const auto mainText = keyPanelMainText (mode, values.index (lira::ids::root), values.index (lira::ids::scale),
                                             values.index (lira::ids::chRoot), values.index (lira::ids::chType),
                                             processor.feed.heldNoteCount.load());
-    drawTrackedText (g, mainText, { 574.0f, 163.0f, 230.0f, 34.0f }, makeFont (assets->light, mode == 2 ? 21.0f : 24.0f),
+    const auto& mainBox = mode == 2 ? chordMainText : keyMainText;
+    drawTrackedText (g, mainText, mainBox.area, makeFont (assets->light, mainBox.height),
                      colourIce.withAlpha ((juce::uint8) (hoverId == control::keyName ? 0xff : 0xeb)),
-                     juce::Justification::centredLeft, 0.0f);
+                     juce::Justification::centredLeft, mainBox.spacing);
 
-    static const char* const tabLabels[] { "ESCALA", "MIDI", "ACORDES" };
     for (int t = 0; t < 3; ++t)
     {
         const auto r = layout::modeTab (t);
@@ -83,7 +90,8 @@ void Content::paintKeyPanel (juce::Graphics& g)
 
         const auto labelColour = selected ? juce::Colour (0xffbfe9ffu)
                                           : (hoverId == control::modeTab (t) ? colourIce : colourMist);
-        drawTrackedText (g, tabLabels[t], r, makeFont (assets->mono, 8.5f), labelColour, juce::Justification::centred, 0.3f);
+        drawTrackedText (g, modeTabLabels[t], r, makeFont (assets->mono, modeTabHeight), labelColour, juce::Justification::centred,
+                         modeTabSpacing);
     }
 }
 } // namespace lui

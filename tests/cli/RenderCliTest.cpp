@@ -240,6 +240,7 @@ TEST_F (RenderCli, DetectsTheKeyOfASyntheticProgression)
     const auto text = runRender ({ input.getFullPathName(), "--detect-key" });
     ASSERT_EQ (text.exitCode, 0) << text.output;
     EXPECT_TRUE (text.output.contains (juce::String::fromUTF8 ("La menor (A minor)"))) << text.output;
+    EXPECT_FALSE (text.output.contains ("sin certeza")) << text.output;
 
     const auto json = runRender ({ input.getFullPathName(), "--detect-key", "--json" });
     ASSERT_EQ (json.exitCode, 0) << json.output;
@@ -247,6 +248,24 @@ TEST_F (RenderCli, DetectsTheKeyOfASyntheticProgression)
     EXPECT_EQ ((int) parsed["key"], 21) << json.output;
     EXPECT_EQ (parsed["englishName"].toString(), "A minor");
     EXPECT_GT ((double) parsed["confidence"], 0.0);
+    EXPECT_GT ((double) parsed["secondsListened"], 0.0);
+    EXPECT_TRUE ((bool) parsed["accepted"]) << json.output;
+}
+
+TEST_F (RenderCli, AGuessIsReportedButNotAccepted)
+{
+    // Two seconds of a lone tone: an answer, but nothing the editor would set by itself.
+    const auto input = writeWav ("short.wav", { lira::test::sungTone (220.0, 44100.0, 88200) }, 44100.0);
+
+    const auto text = runRender ({ input.getFullPathName(), "--detect-key" });
+    ASSERT_EQ (text.exitCode, 0) << text.output;
+    EXPECT_TRUE (text.output.contains ("sin certeza") || text.output.contains ("No key found")) << text.output;
+
+    const auto json = runRender ({ input.getFullPathName(), "--detect-key", "--json" });
+    ASSERT_EQ (json.exitCode, 0) << json.output;
+    const auto parsed = juce::JSON::parse (json.output);
+    ASSERT_TRUE (parsed.hasProperty ("accepted")) << json.output;
+    EXPECT_FALSE ((bool) parsed["accepted"]) << json.output;
 }
 
 TEST_F (RenderCli, PresetsComeFromTheFactoryListOrAFile)

@@ -3,27 +3,15 @@
 #include "engine/LiraProcessor.h"
 #include "model/ParameterIds.h"
 #include "model/PresetManager.h"
+#include "support/MessagePump.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <memory>
 
-namespace juce
-{
-bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-}
-
 namespace
 {
-void pump (int milliseconds)
-{
-    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) milliseconds;
-    while (juce::Time::getMillisecondCounter() < end)
-        if (! juce::dispatchNextMessageOnSystemQueue (true))
-            juce::Thread::sleep (2);
-}
-
 /** Feeds pointer events into the window's peer, as the windowing system would, at design-unit positions. */
 struct Pointer
 {
@@ -35,7 +23,7 @@ struct Pointer
         peer.handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, design * scale, mods,
                                juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
                                juce::Time::currentTimeMillis());
-        pump (20);
+        lira::test::pumpMessages (20);
     }
 
     void click (juce::Point<float> at)
@@ -43,7 +31,7 @@ struct Pointer
         send (at, {});
         send (at, juce::ModifierKeys::leftButtonModifier);
         send (at, {});
-        pump (450);   // past the double-click interval, so the next press is a fresh click
+        lira::test::pumpMessages (450);   // past the double-click interval, so the next press is a fresh click
     }
 
     void drag (juce::Point<float> from, juce::Point<float> to)
@@ -69,7 +57,7 @@ TEST (EditorPointer, RealWindowFollowsDragsClicksArrowsAndCompare)
     editor->setTopLeftPosition (0, 0);
     editor->addToDesktop (0);
     editor->setVisible (true);
-    pump (1000);   // generous: the window must be mapped before the first event, even on a loaded machine
+    lira::test::pumpMessages (1000);   // generous: the window must be mapped before the first event, even on a loaded machine
     auto* peer = editor->getPeer();
     ASSERT_NE (peer, nullptr);
     Pointer pointer { *peer, editor->getScale() };
@@ -90,7 +78,7 @@ TEST (EditorPointer, RealWindowFollowsDragsClicksArrowsAndCompare)
     // Drag voice I's pan knob 60 units down: 0.3 of its range.
     pointer.drag ({ 905.0f, 360.0f }, { 905.0f, 420.0f });
     EXPECT_NEAR (pan.getValue(), juce::jlimit (0.0f, 1.0f, panBefore - 0.3f), 0.01f);
-    pump (450);
+    lira::test::pumpMessages (450);
 
     pointer.click ({ 770.0f, 222.0f });                    // the chords tab
     EXPECT_EQ (raw (lira::ids::mode), 2.0f);

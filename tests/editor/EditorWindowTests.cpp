@@ -3,6 +3,7 @@
 #include "editor/UserSettings.h"
 #include "engine/LiraProcessor.h"
 #include "support/Artefacts.h"
+#include "support/MessagePump.h"
 
 #include <gtest/gtest.h>
 
@@ -11,11 +12,6 @@
 #include <memory>
 #include <vector>
 
-namespace juce
-{
-bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-}
-
 namespace lira::test
 {
 bool grabX11Window (unsigned long window, int width, int height, std::vector<std::uint32_t>& pixels);
@@ -23,14 +19,6 @@ bool grabX11Window (unsigned long window, int width, int height, std::vector<std
 
 namespace
 {
-void runMessageLoopFor (int milliseconds)
-{
-    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) milliseconds;
-    while (juce::Time::getMillisecondCounter() < end)
-        if (! juce::dispatchNextMessageOnSystemQueue (true))
-            juce::Thread::sleep (2);
-}
-
 juce::Image imageFromPixels (const std::vector<std::uint32_t>& pixels, int width, int height)
 {
     juce::Image image (juce::Image::RGB, width, height, false);
@@ -84,7 +72,7 @@ TEST (EditorWindow, ShowsThePanelWithAndWithoutOpenGL)
         editor->setTopLeftPosition (0, 0);
         editor->addToDesktop (0);
         editor->setVisible (true);
-        runMessageLoopFor (1200);
+        lira::test::pumpMessages (1200);
 
         // The 30 Hz timer has been driving the panel; its clock can never run ahead of real time.
         const auto clock = editor->getContent().getClockSeconds();
@@ -101,7 +89,7 @@ TEST (EditorWindow, ShowsThePanelWithAndWithoutOpenGL)
         for (int attempt = 0; attempt < 3 && difference >= 6.0; ++attempt)
         {
             editor->toFront (false);
-            runMessageLoopFor (300);
+            lira::test::pumpMessages (300);
             std::vector<std::uint32_t> pixels;
             ASSERT_TRUE (lira::test::grabX11Window ((unsigned long) (juce::pointer_sized_uint) editor->getWindowHandle(), w, h, pixels));
             shown = imageFromPixels (pixels, w, h);
@@ -115,7 +103,7 @@ TEST (EditorWindow, ShowsThePanelWithAndWithoutOpenGL)
         lira::writeGpuSetting (! gpu);
         editor->applyGpuSetting();
         EXPECT_EQ (editor->isOpenGLAttached(), ! gpu);
-        runMessageLoopFor (200);
+        lira::test::pumpMessages (200);
         editor->removeFromDesktop();
     }
 }

@@ -156,6 +156,7 @@ TEST_F (MenuFixture, KeyMenuFollowsTheModeCapturedWhenItOpened)
     EXPECT_EQ (raw (ids::scale), 7.0f);
 
     content->handleKeyResult (0, 500);
+    EXPECT_TRUE (processor.getKeyDetection().isListening());
     EXPECT_TRUE (processor.feed.keyDetectActive.load());
     EXPECT_TRUE (processor.feed.keyDetectResetRequest.load());
 }

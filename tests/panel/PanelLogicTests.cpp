@@ -148,30 +148,52 @@ TEST (PanelLatency, SixSignificantDigitsWithoutTrailingZeros)
 
 TEST (PanelKeyPanel, DetectorStatesInTheirOrder)
 {
-    const auto ready = lui::detectorReadout (false, 10.0, -1.0, -1.0, 0.0, false);
+    lira::AnalysisFeed feed;
+    lira::KeyDetection detection (feed, [] (int) {});
+
+    const auto ready = lui::detectorReadout (detection, 10.0, false);
     EXPECT_EQ (ready.text, "VEX-KEY");
     EXPECT_EQ (ready.colour, lui::colourMint.withAlpha ((juce::uint8) 0xbf));
-    EXPECT_EQ (lui::detectorReadout (false, 10.0, -1.0, -1.0, 0.0, true).colour, lui::colourMint);
+    EXPECT_EQ (lui::detectorReadout (detection, 10.0, true).colour, lui::colourMint);
 
-    const auto listening = lui::detectorReadout (true, 10.0, 12.0, 12.0, 2.5, false);
-    EXPECT_EQ (listening.text, "ESCUCHANDO 2.5 s");
+    // Listening counts whole seconds, whatever the tick steps were.
+    detection.start();
+    detection.tick (2.5);
+    const auto listening = lui::detectorReadout (detection, 10.0, false);
+    EXPECT_EQ (listening.text, "ESCUCHANDO 2 s");
     EXPECT_EQ (listening.colour, lui::colourAmber.withAlpha ((float) (std::abs (std::sin (40.0)) * 0.4 + 0.6)));
-    EXPECT_EQ (lui::detectorReadout (true, 0.0, -1.0, -1.0, 3.0333333, false).text, "ESCUCHANDO 3.03333 s");
-    EXPECT_EQ (lui::detectorReadout (true, 0.0, -1.0, -1.0, 12.0, false).text, "ESCUCHANDO 12 s");
+    detection.tick (0.5333333);
+    EXPECT_EQ (lui::detectorReadout (detection, 0.0, false).text, "ESCUCHANDO 3 s");
     // The pulse stays between 0.6 and 1.
     for (double t = 0.0; t < 1.0; t += 0.05)
     {
-        const float a = lui::detectorReadout (true, t, -1.0, -1.0, 1.0, false).colour.getFloatAlpha();
+        const float a = lui::detectorReadout (detection, t, false).colour.getFloatAlpha();
         EXPECT_GE (a, 0.59f);
         EXPECT_LE (a, 1.0f);
     }
 
-    // Detected at clock 7 (notice until 10): shown 1 s later, gone 3.1 s later.
-    EXPECT_EQ (lui::detectorReadout (false, 8.0, 10.0, -1.0, 0.0, false).text, "DETECTADO");
-    EXPECT_EQ (lui::detectorReadout (false, 8.0, 10.0, -1.0, 0.0, false).colour, lui::colourMint);
-    EXPECT_EQ (lui::detectorReadout (false, 10.1, 10.0, -1.0, 0.0, false).text, "VEX-KEY");
-    EXPECT_EQ (lui::detectorReadout (false, 8.0, -1.0, 10.0, 0.0, false).text, "NO SE PUDO");
-    EXPECT_EQ (lui::detectorReadout (false, 8.0, -1.0, 10.0, 0.0, false).colour, lui::colourCoral);
+    // A sure answer: "DETECTADO" for three seconds, then ready again.
+    lira::KeyResult sure;
+    sure.key = 21;
+    sure.confidence = 0.95f;
+    sure.secondsListened = 20.0f;
+    sure.margin = 0.5f;
+    sure.stableSeconds = 15.0f;
+    sure.chordWeight = 5.0f;
+    sure.generation = feed.keyDetectGeneration.load();
+    ASSERT_TRUE (feed.keyResult.tryPublish (sure));
+    detection.tick (0.1);
+    ASSERT_EQ (detection.getState(), lira::KeyDetection::State::detected);
+    EXPECT_EQ (lui::detectorReadout (detection, 8.0, false).text, "DETECTADO");
+    EXPECT_EQ (lui::detectorReadout (detection, 8.0, false).colour, lui::colourMint);
+    detection.tick (3.1);
+    EXPECT_EQ (lui::detectorReadout (detection, 8.0, false).text, "VEX-KEY");
+
+    // Nothing sure within the limit: "NO SE PUDO".
+    detection.start();
+    detection.tick (lira::KeyDetection::giveUpSeconds + 0.1);
+    EXPECT_EQ (lui::detectorReadout (detection, 8.0, false).text, "NO SE PUDO");
+    EXPECT_EQ (lui::detectorReadout (detection, 8.0, false).colour, lui::colourCoral);
 }
 
 TEST (PanelKeyPanel, TitleAndMainTextPerMode)

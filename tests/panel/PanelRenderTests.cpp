@@ -3,6 +3,7 @@
 #include "panel/Content.h"
 #include "panel/ControlIds.h"
 #include "panel/GlowImage.h"
+#include "panel/KeyPanel.h"
 #include "panel/Layout.h"
 #include "panel/PanelDrawing.h"
 #include "support/OfflineRunner.h"
@@ -333,19 +334,19 @@ TEST_F (RenderFixture, HeaderAndOutputAlternatives)
     processor.setParameterValue ("outmode", 1.0f);
     processor.feed.outputLevelL.store (0.5f);   // -6 dB: 14 segments, the last one yellow
     processor.feed.outputLevelR.store (1.0f);
-    processor.feed.keyDetectActive.store (true);
+    processor.startKeyDetection();
     content.setSavedNoticeUntil (juce::Time::getMillisecondCounter() + 60000);
     content.setHoverId (lui::control::menuButton);
     tickFrames (content, 3);
     const auto image = render (content);
     saveArtefact (image, "panel-header-output.png");
-    processor.feed.keyDetectActive.store (false);
+    processor.cancelKeyDetection();
 
     // Saved: the notice and the save button's dash in mint.
     EXPECT_GT (countNear (image, { 906.0f, 63.0f, 130.0f, 16.0f }, lui::colourMint, 50), 20);
     EXPECT_GT (countNear (image, lui::layout::glowDash (lui::layout::saveButton), lui::colourMint, 30), 20);
     // Listening: the readout in amber.
-    EXPECT_GT (countNear (image, { 719.0f, 150.0f, 88.0f, 14.0f }, lui::colourAmber, 90), 10);
+    EXPECT_GT (countNear (image, lui::detectorReadoutText.area, lui::colourAmber, 90), 10);
     // "Solo liras": amber lamps at the lower caption, none at the upper, and an amber dash.
     EXPECT_GT (countNear (image, around (776.0f, 952.0f, 2.0f), lui::colourAmber, 30), 4);
     EXPECT_EQ (countNear (image, around (776.0f, 876.0f, 2.0f), lui::colourCyan, 60), 0);

@@ -15,12 +15,6 @@ struct TickFixture : public ::testing::Test
     lui::Content content { processor };
 
     float parameter (const char* id) { return processor.parameters.getRawParameterValue (id)->load(); }
-
-    void startListening (lira::KeyResult result)
-    {
-        ASSERT_TRUE (processor.feed.keyResult.tryPublish (result));
-        processor.feed.keyDetectActive.store (true);
-    }
 };
 } // namespace
 
@@ -35,12 +29,10 @@ TEST_F (TickFixture, InitialStateAndAZeroStepThatStillSmooths)
 
     processor.feed.inputLevel.store (0.2f);
     processor.feed.voiceLevel[1].store (0.1f);
-    processor.feed.keyDetectActive.store (true);
     content.tick (0.0);
 
     EXPECT_EQ (content.getClockSeconds(), 0.0);
     EXPECT_EQ (content.getOrbitPhase(), (std::array<float, 4> { 0.6f, 2.3f, 4.0f, 5.7f }));
-    EXPECT_EQ (content.getKeyListenSeconds(), 0.0);
     EXPECT_FLOAT_EQ (content.getLevelHistory()[0], 0.2f);
     EXPECT_EQ (content.getLevelHistoryWrite(), 1);
     EXPECT_FLOAT_EQ (content.getInputGlow(), 0.6f * 0.25f);        // clamp (0.2 x 3) = 0.6, a quarter of the way
@@ -90,75 +82,4 @@ TEST_F (TickFixture, OrbitsTurnAtTheirSpeedsAndDirectionsWithoutWrapping)
         content.tick (0.1);
     EXPECT_NEAR (content.getOrbitPhase()[3] - start[3], -0.6f - 5.3f, 5.0e-3f);  // -0.53 rad/s, never wrapped
     EXPECT_NEAR (content.getOrbitPhase()[0] - start[0], 6.4f, 5.0e-3f);         // beyond 2 pi, still unwrapped
-}
-
-TEST_F (TickFixture, KeyHandOffNeedsConfidenceAboveFiftyFiveAndMoreThanFiveSeconds)
-{
-    struct Case { float confidence; float seconds; bool accepted; };
-    const Case cases[] { { 0.55f, 6.0f, false }, { 0.9f, 5.0f, false }, { 0.56f, 5.1f, true }, { 0.99f, 20.0f, true } };
-    for (const auto& c : cases)
-    {
-        processor.setParameterValue ("root", 2.0f);
-        startListening ({ 21, c.confidence, c.seconds });
-        content.tick (0.1);
-        EXPECT_EQ (processor.feed.keyDetectActive.load(), ! c.accepted) << c.confidence << " " << c.seconds;
-        EXPECT_EQ (parameter ("root"), c.accepted ? 9.0f : 2.0f);
-        processor.feed.keyDetectActive.store (false);
-    }
-
-    // No key at all is never accepted, whatever the confidence.
-    startListening ({ -1, 1.0f, 30.0f });
-    content.tick (0.1);
-    EXPECT_TRUE (processor.feed.keyDetectActive.load());
-}
-
-TEST_F (TickFixture, DetectedKeySetsRootScaleAndLeavesChordModeOnly)
-{
-    struct Case { int key; float mode; float root; float scale; float modeAfter; };
-    const Case cases[] { { 21, 0.0f, 9.0f, 1.0f, 0.0f },   // A minor
-                         { 4, 0.0f, 4.0f, 0.0f, 0.0f },    // E major
-                         { 12, 1.0f, 0.0f, 1.0f, 1.0f },   // MIDI mode is kept
-                         { 7, 2.0f, 7.0f, 0.0f, 0.0f } };  // chord mode gives way to scale mode
-    for (const auto& c : cases)
-    {
-        processor.setParameterValue ("mode", c.mode);
-        processor.setParameterValue ("scale", 5.0f);
-        startListening ({ c.key, 0.8f, 6.0f });
-        content.tick (0.05);
-        EXPECT_EQ (parameter ("root"), c.root) << c.key;
-        EXPECT_EQ (parameter ("scale"), c.scale) << c.key;
-        EXPECT_EQ (parameter ("mode"), c.modeAfter) << c.key;
-        EXPECT_FALSE (processor.feed.keyDetectActive.load());
-        EXPECT_NEAR (content.getDetectedUntil(), content.getClockSeconds() + 3.0, 1.0e-9);
-    }
-}
-
-TEST_F (TickFixture, ListeningGivesUpAfterFortyFiveSecondsOfTickTime)
-{
-    startListening ({ 3, 0.2f, 40.0f });
-
-    // An editor whose timer is paused hands zero steps: the limit does not come closer.
-    for (int n = 0; n < 1000; ++n)
-        content.tick (0.0);
-    EXPECT_TRUE (processor.feed.keyDetectActive.load());
-    EXPECT_EQ (content.getKeyListenSeconds(), 0.0);
-
-    for (int n = 0; n < 440; ++n)
-        content.tick (0.1);
-    EXPECT_TRUE (processor.feed.keyDetectActive.load());
-    EXPECT_LT (content.getFailedUntil(), 0.0);
-
-    for (int n = 0; n < 20 && processor.feed.keyDetectActive.load(); ++n)
-        content.tick (0.1);
-    EXPECT_FALSE (processor.feed.keyDetectActive.load());
-    EXPECT_GT (content.getKeyListenSeconds(), 45.0);
-    EXPECT_LT (content.getKeyListenSeconds(), 45.2);
-    EXPECT_NEAR (content.getFailedUntil(), content.getClockSeconds() + 3.0, 1.0e-9);
-    EXPECT_LT (content.getDetectedUntil(), 0.0);
-    EXPECT_EQ (parameter ("root"), 9.0f);   // the default key is untouched
-
-    // Idle again: ticks no longer count listening time.
-    const double listened = content.getKeyListenSeconds();
-    content.tick (0.1);
-    EXPECT_EQ (content.getKeyListenSeconds(), listened);
 }

@@ -222,12 +222,14 @@ TEST_F (PointerFixture, KeyDetectorStartsAndCancels)
 {
     auto& feed = processor.feed;
     content.pressAt ({ 760.0f, 155.0f });
+    EXPECT_TRUE (processor.getKeyDetection().isListening());
     EXPECT_TRUE (feed.keyDetectActive.load());
     EXPECT_TRUE (feed.keyDetectResetRequest.load());
-    EXPECT_EQ (content.getKeyListenSeconds(), 0.0);
+    EXPECT_EQ (processor.getKeyDetection().getListenSeconds(), 0.0);
 
     feed.keyDetectResetRequest.store (false);
     content.pressAt ({ 760.0f, 155.0f });
+    EXPECT_FALSE (processor.getKeyDetection().isListening());
     EXPECT_FALSE (feed.keyDetectActive.load());
     EXPECT_FALSE (feed.keyDetectResetRequest.load());     // cancelling does not ask for a reset
 }

@@ -1,0 +1,140 @@
+#include "engine/LiraProcessor.h"
+#include "model/KeyAcceptance.h"
+#include "model/KeyDetection.h"
+#include "support/KeyPieces.h"
+#include "support/MessagePump.h"
+#include "support/OfflineRunner.h"
+
+#include <gtest/gtest.h>
+
+using namespace lira;
+
+namespace
+{
+/** A detection session on its own feed, with results written into the feed by hand. */
+struct SessionRig
+{
+    AnalysisFeed feed;
+    std::vector<int> applied;
+    KeyDetection detection { feed, [this] (int key) { applied.push_back (key); } };
+
+    /** A result as the detector would publish it for the current start. */
+    void publish (KeyResult result)
+    {
+        result.generation = feed.keyDetectGeneration.load();
+        ASSERT_TRUE (feed.keyResult.tryPublish (result));
+    }
+};
+
+KeyResult sure (int key)
+{
+    KeyResult r;
+    r.key = key;
+    r.confidence = 0.9f;
+    r.secondsListened = 12.0f;
+    r.runnerUp = (key + 7) % 24;
+    r.margin = 0.3f;
+    r.stableSeconds = 10.0f;
+    r.chordWeight = 5.0f;
+    return r;
+}
+
+float parameter (LiraProcessor& p, const char* id) { return p.parameters.getRawParameterValue (id)->load(); }
+} // namespace
+
+TEST (KeyDetection, ASureResultIsAppliedOnceAndEndsTheListening)
+{
+    ASSERT_TRUE (isKeyAccepted (sure (21)));
+    SessionRig rig;
+    rig.detection.start();
+    EXPECT_TRUE (rig.feed.keyDetectActive.load());
+    EXPECT_TRUE (rig.feed.keyDetectResetRequest.load());
+
+    rig.publish (sure (21));
+    rig.detection.tick (0.05);
+    EXPECT_EQ (rig.applied, std::vector<int> { 21 });
+    EXPECT_EQ (rig.detection.getState(), KeyDetection::State::detected);
+    EXPECT_FALSE (rig.feed.keyDetectActive.load()) << "the audio thread stops analysing";
+
+    rig.detection.tick (0.05);
+    EXPECT_EQ (rig.applied.size(), 1u);
+    EXPECT_NEAR (rig.detection.getSecondsSinceEnd(), 0.05, 1e-12);
+}
+
+TEST (KeyDetection, NothingSureGivesUpAfterTheTimeLimit)
+{
+    SessionRig rig;
+    rig.detection.start();
+    KeyResult unsure;
+    unsure.key = 3;
+    unsure.confidence = 0.2f;
+    unsure.secondsListened = 2.0f;
+    ASSERT_FALSE (isKeyAccepted (unsure));
+    rig.publish (unsure);
+
+    for (int n = 0; n < 449; ++n)
+        rig.detection.tick (0.1);
+    EXPECT_TRUE (rig.detection.isListening());
+    EXPECT_EQ (rig.detection.getLatest().key, 3);
+
+    for (int n = 0; n < 3; ++n)
+        rig.detection.tick (0.1);
+    EXPECT_EQ (rig.detection.getState(), KeyDetection::State::failed);
+    EXPECT_FALSE (rig.feed.keyDetectActive.load());
+    EXPECT_TRUE (rig.applied.empty());
+}
+
+TEST (KeyDetection, AResultFromBeforeTheStartIsNeverAccepted)
+{
+    SessionRig rig;
+    rig.detection.start();
+    rig.publish (sure (4));
+    rig.detection.tick (0.05);
+    ASSERT_EQ (rig.applied, std::vector<int> { 4 });
+
+    // Pressed again at once: the feed still holds the sure answer of the last start, and the audio
+    // thread has not reset the detector yet.
+    rig.detection.start();
+    for (int n = 0; n < 20; ++n)
+        rig.detection.tick (0.05);
+    EXPECT_TRUE (rig.detection.isListening());
+    EXPECT_EQ (rig.applied.size(), 1u);
+    EXPECT_EQ (rig.detection.getLatest().key, -1);
+
+    rig.detection.cancel();
+    EXPECT_FALSE (rig.feed.keyDetectActive.load());
+    EXPECT_EQ (rig.detection.getState(), KeyDetection::State::idle);
+}
+
+TEST (KeyDetection, RunsToAnAppliedKeyWithNoEditorAndThenStopsAnalysing)
+{
+    // The processor ticks the detection from the message loop; no editor exists at all.
+    test::OfflineRunner runner;
+    LiraProcessor& processor = runner.processor();
+    processor.setParameterValue ("mode", 2.0f); // chord mode gives way to the detected scale
+    processor.setParameterValue ("root", 0.0f);
+
+    test::PieceOptions piece;
+    piece.key = 21; // A minor
+    piece.seconds = 10.0;
+    const auto audio = test::keyPiece (piece);
+    processor.startKeyDetection();
+
+    const int block = 48000 / 10;
+    for (size_t start = 0; start < audio.size() && processor.getKeyDetection().isListening(); start += (size_t) block)
+    {
+        const auto count = std::min (audio.size() - start, (size_t) block);
+        runner.runMono ({ audio.begin() + (long) start, audio.begin() + (long) (start + count) });
+        test::pumpMessages (60);
+    }
+
+    EXPECT_EQ (processor.getKeyDetection().getState(), KeyDetection::State::detected);
+    EXPECT_EQ (parameter (processor, "root"), 9.0f);
+    EXPECT_EQ (parameter (processor, "scale"), 1.0f);
+    EXPECT_EQ (parameter (processor, "mode"), 0.0f);
+    EXPECT_FALSE (processor.feed.keyDetectActive.load());
+
+    const float heard = processor.getKeyDetector().getResult().secondsListened;
+    runner.runMono (std::vector<float> (48000, 0.1f));
+    EXPECT_EQ (processor.getKeyDetector().getResult().secondsListened, heard) << "the detector is no longer fed";
+}
