@@ -27,7 +27,7 @@ namespace
     {
         switch (instrument)
         {
-            case BandInstrument::piano: return { 10, 4e-4, 0.003, std::clamp (3.0 * std::sqrt (220.0 / f0), 1.0, 5.0), 0.35 };
+            case BandInstrument::piano: return { 10, 1e-4, 0.003, std::clamp (3.0 * std::sqrt (220.0 / f0), 1.0, 5.0), 0.35 };
             case BandInstrument::guitar: return { 12, 5e-5, 0.0015, std::clamp (2.0 * std::sqrt (196.0 / f0), 0.8, 3.0), 0.5 };
             case BandInstrument::bass: return { 6, 1e-4, 0.005, 2.5, 0.3 };
         }

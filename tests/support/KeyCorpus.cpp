@@ -153,14 +153,14 @@ namespace
 
         /** A leap to a tone of the chord, a third or more away, fourths and fifths most often, and
             back the other way after a wide one. */
-        int leap (int from, const Chord& chord, bool avoidTonic)
+        int leap (int from, const Chord& chord)
         {
             std::vector<int> candidates;
             std::vector<double> weights;
             for (int d = lowest; d <= highest; ++d)
             {
                 const int distance = std::abs (d - from);
-                if (distance < 2 || ! chord.contains (d) || (avoidTonic && degreeInOctave (d) == 0))
+                if (distance < 2 || ! chord.contains (d))
                     continue;
                 double w = distance == 3 || distance == 4 ? 3.0 : distance == 2 ? 2.0 : 1.0;
                 if ((d - from) * lastLeap > 0 && std::abs (lastLeap) >= 4)
@@ -246,10 +246,9 @@ namespace
     int nextDegree (MelodyStyle style, int from, const Chord& chord, bool strong, Line& line, Dice& dice)
     {
         const double leapChance = style == MelodyStyle::stepwise ? 0.1 : style == MelodyStyle::leaping ? 0.7 : 0.45;
-        const bool avoidTonic = style == MelodyStyle::tonicShy;
-        int d = dice.chance (leapChance) ? line.leap (from, chord, avoidTonic) : line.step (from);
+        int d = dice.chance (leapChance) ? line.leap (from, chord) : line.step (from);
         if (strong && ! chord.contains (d))
-            d = line.nearestChordTone (d, chord, avoidTonic);
+            d = line.nearestChordTone (d, chord, false);
         return d;
     }
 

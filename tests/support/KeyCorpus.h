@@ -15,7 +15,7 @@ enum class MelodyStyle
 {
     stepwise,  // scale-wise lines that start and end on the tonic
     leaping,   // arpeggios and leaps of fourths and fifths, from the fifth down to the tonic
-    tonicShy   // steps and leaps that dwell on the third and fifth and end away from the tonic
+    tonicShy   // steps and leaps; phrases start and end on the third or fifth, never on the tonic
 };
 
 constexpr int numMelodyStyles = 3;

@@ -37,6 +37,7 @@ int main (int argc, char** argv)
     printCorpus (pieces);
     if (options.list)
     {
+        printWrittenNoteReference (pieces);
         printPieces (pieces);
         return 0;
     }
@@ -58,6 +59,7 @@ int main (int argc, char** argv)
     pool.run (jobs);
 
     printAcceptance (runs);
+    printWrittenNoteReference (pieces);
     printWrongKeys (runs);
     printTargets (runs);
 

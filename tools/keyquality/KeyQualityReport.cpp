@@ -1,6 +1,7 @@
 #include "KeyQualityReport.h"
 
 #include "KeyRelation.h"
+#include "WrittenNotes.h"
 #include "model/HarmonyTables.h"
 #include "model/KeyDetection.h"
 
@@ -228,6 +229,38 @@ void printAcceptance (const std::vector<PieceRun>& runs)
         }
         if (all.pieces > 0)
             all.print (conditionName (accompanied), "all");
+    }
+    std::printf ("\n");
+}
+
+void printWrittenNoteReference (const std::vector<test::CorpusPiece>& pieces)
+{
+    std::printf ("Key profiles on the melody's written notes, weighted by their length (no audio, no chords)\n");
+    std::printf ("%-10s %6s   right at", "style", "pieces");
+    for (double c : checkpointSeconds)
+        std::printf (" %5.0fs", c);
+    std::printf ("   wrong at %.0f s: rel par 5th oth\n", checkpointSeconds.back());
+    for (int s = 0; s <= test::numMelodyStyles; ++s)
+    {
+        int count = 0;
+        std::array<int, checkpointSeconds.size()> right {};
+        std::map<KeyRelation, int> wrongKinds;
+        for (const auto& p : pieces)
+        {
+            if (s < test::numMelodyStyles && (int) p.style != s)
+                continue;
+            ++count;
+            for (size_t c = 0; c < checkpointSeconds.size(); ++c)
+                right[c] += writtenMelodyKey (p, checkpointSeconds[c]) == p.key ? 1 : 0;
+            ++wrongKinds[relationOf (p.key, writtenMelodyKey (p, checkpointSeconds.back()))];
+        }
+        if (count == 0)
+            continue;
+        std::printf ("%-10s %6d   %8s", s < test::numMelodyStyles ? test::styleName ((test::MelodyStyle) s) : "all", count, "");
+        for (int r : right)
+            std::printf (" %5.0f%%", percent (r, count));
+        std::printf ("   %15s %3d %3d %3d %3d\n", "", wrongKinds[KeyRelation::relative], wrongKinds[KeyRelation::parallel],
+                     wrongKinds[KeyRelation::fifth], wrongKinds[KeyRelation::other]);
     }
     std::printf ("\n");
 }

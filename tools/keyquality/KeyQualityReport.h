@@ -25,6 +25,10 @@ void printPieces (const std::vector<test::CorpusPiece>& pieces);
     detector's own best key is right after 3, 5, 10 and 20 s. */
 void printAcceptance (const std::vector<PieceRun>& runs);
 
+/** How often key profiles on the melody's written notes (no audio) find the key, after 3, 5, 10 and
+    20 s: how much the melodies alone give away, to read the detector's melody-alone figures against. */
+void printWrittenNoteReference (const std::vector<test::CorpusPiece>& pieces);
+
 /** Every wrong key accepted, with the evidence it was accepted on. */
 void printWrongKeys (const std::vector<PieceRun>& runs);
 
