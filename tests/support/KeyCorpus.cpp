@@ -299,7 +299,7 @@ namespace
                 const bool cadenceBar = bar == cadence;
                 const Rhythm rhythm = cadenceBar ? (lastPhrase ? Rhythm { (double) plan.beatsPerBar } : dice.pick (cadenceRhythms (plan.beatsPerBar)))
                                                  : dice.pick (barRhythms (style, plan.beatsPerBar));
-                if (bar == approachBar)
+                if (style == MelodyStyle::stepwise && bar == approachBar)
                     target = phraseEnd (style, lastPhrase, plan.bars[(size_t) cadence], current, line, dice);
 
                 double position = 0.0;
