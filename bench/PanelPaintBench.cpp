@@ -37,7 +37,7 @@ void animateEverything (LiraProcessor& processor)
                                                                   : 69.0f + offsets[row] + 0.3f * std::sin ((float) n * 0.2f)
                                                                         + (float) ((n / 75) % 2) * 2.0f);
     feed.traceWriteCount.store (1234);
-    feed.keyDetectActive.store (true);
+    processor.startKeyDetection();   // no message loop runs here, so it stays listening however long the run
 }
 
 void panelPaint (benchmark::State& state)
@@ -61,14 +61,13 @@ void panelPaint (benchmark::State& state)
 
     for (auto _ : state)
     {
-        content.resetKeyListenTime();   // keep listening (and pulsing) however long the run
         content.tick (1.0 / 30.0);
         juce::Graphics g (frame);
         g.addTransform (juce::AffineTransform::scale (scale));
         content.paint (g);
         benchmark::DoNotOptimize (frame.getPixelData());
     }
-    processor.feed.keyDetectActive.store (false);
+    processor.cancelKeyDetection();
 }
 } // namespace
 
