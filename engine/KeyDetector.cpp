@@ -24,6 +24,7 @@ namespace
     constexpr double lowestHz = 40.0, highestHz = 3500.0;
     constexpr double bassLimitHz = 220.0, brightLimitHz = 1200.0;
     constexpr double anchorSeconds = 2.5;
+    constexpr double soloForeignShare = 0.04;   // a lone voice's tonal peaks are (nearly) all its own harmonics
 
     template <typename Array>
     void scale (Array& values, double factor) noexcept
@@ -104,6 +105,9 @@ void KeyDetector::reset() noexcept
     pitchIndex = pitchHopCounter = spectrumHopCounter = 0;
 
     subEnergy = totalEnergy = 0.0;
+    recentPitchHz.fill (0.0);
+    recentPitchSlot = 0;
+    foreignPeaks = tonalTotal = 0.0;
     analysedFrames = voicedFrames = 0;
     tuningCents = 0.0;
     secondsListened = 0.0;
@@ -116,7 +120,9 @@ void KeyDetector::reset() noexcept
     lastBestKey = -1;
     stableSeconds = 0.0;
 
-    result = { -1, 0.0f, 0.0f, -1, 0.0f, 0.0f, false, 0.0f, result.generation };
+    const int generation = result.generation;
+    result = {};
+    result.generation = generation;
     publish();
 }
 
@@ -164,6 +170,11 @@ void KeyDetector::analysePitchFrame() noexcept
     // The doubled ring holds the last 512 samples contiguously from pitchIndex on, oldest first.
     const float* p = pitchRing.data() + pitchIndex;
 
+    // This frame's pitch for the accompaniment test; none unless one is found below.
+    auto& recentPitch = recentPitchHz[(size_t) recentPitchSlot];
+    recentPitch = 0.0;
+    recentPitchSlot = (recentPitchSlot + 1) % recentPitchCount;
+
     double energy = 0.0;
     for (int k = 0; k < pitchFrameSize; ++k)
         energy += (double) p[k] * p[k];
@@ -192,7 +203,9 @@ void KeyDetector::analysePitchFrame() noexcept
             refined += std::clamp ((dn (tau - 1) - dn (tau + 1)) * 0.5 / denominator, -0.5, 0.5);
     }
 
-    const int note = nearest (12.0 * std::log2 (decRate / refined / 440.0) + 69.0 - tuningCents / 100.0);
+    recentPitch = decRate / refined;
+    const double sung = 12.0 * std::log2 (decRate / refined / 440.0) + 69.0 - tuningCents / 100.0;
+    const int note = nearest (sung);
     const double weight = std::clamp (std::sqrt (energy / pitchFrameSize) * 40.0, 0.2, 3.0) * (1.0 - dn (tau));
 
     scale (pitchChroma, pitchDecay);
@@ -221,6 +234,7 @@ void KeyDetector::analyseSpectralFrame() noexcept
             buffer[k] = (float) std::log (1.0 + 0.5 * buffer[k]);
 
         peaks.find (buffer, spectrumLo, spectrumHi, binHz, lowestHz, highestHz);
+        weighAccompaniment();
         peaks.suppressHarmonics();
 
         Chroma treble {}, bass {};
@@ -239,6 +253,42 @@ void KeyDetector::analyseSpectralFrame() noexcept
     }
 
     decide();
+}
+
+void KeyDetector::weighAccompaniment() noexcept
+{
+    // A peak within about a third of a semitone of a harmonic of any recent pitch belongs to it.
+    constexpr double slack = 0.02;
+    constexpr int highestHarmonic = 40;
+
+    bool anyPitch = false;
+    for (const double hz : recentPitchHz)
+        anyPitch = anyPitch || hz > 0.0;
+    if (! anyPitch)
+        return; // nothing pitched in the window: no voice to compare with
+
+    double foreign = 0.0, all = 0.0;
+    for (int i = 0; i < peaks.count; ++i)
+    {
+        const SpectralPeak& peak = peaks.peaks[(size_t) i];
+        all += peak.salience;
+        bool harmonic = false;
+        for (const double hz : recentPitchHz)
+        {
+            if (hz <= 0.0)
+                continue;
+            const double h = std::round (peak.freq / hz);
+            if (h >= 1.0 && h <= highestHarmonic && std::abs (peak.freq / (h * hz) - 1.0) < slack)
+            {
+                harmonic = true;
+                break;
+            }
+        }
+        if (! harmonic)
+            foreign += peak.salience;
+    }
+    foreignPeaks = spectralDecay * foreignPeaks + foreign;
+    tonalTotal = spectralDecay * tonalTotal + all;
 }
 
 void KeyDetector::addPeaksToChroma (Chroma& treble, Chroma& bass) noexcept
@@ -299,7 +349,7 @@ void KeyDetector::recogniseChord (const Chroma& treble, const Chroma& bass, doub
 bool KeyDetector::isSoloVoice() const noexcept
 {
     return analysedFrames > 200 && voicedFrames > 0.5 * (double) analysedFrames
-           && totalEnergy > 1e-9 && subEnergy / totalEnergy < 0.12;
+           && totalEnergy > 1e-9 && subEnergy / totalEnergy < 0.12 && accompanimentShare() < soloForeignShare;
 }
 
 void KeyDetector::decide() noexcept
@@ -308,24 +358,27 @@ void KeyDetector::decide() noexcept
     const Chroma bass = normalised (bassChroma);
     const Chroma pitch = normalised (pitchChroma);
 
-    // For a lone voice the sung notes count as much as the spectrum.
+    // A lone voice: its spectrum is its own harmonics and the triads found in it are their echo, so
+    // the key comes from the sung notes alone, each pitch class weighed by how long it was sung.
     const bool soloVoice = isSoloVoice();
     Chroma combined {};
     double total = 0.0;
     for (size_t pc = 0; pc < combined.size(); ++pc)
     {
-        const double spectral = 0.6 * bass[pc] + treble[pc];
-        combined[pc] = soloVoice ? 0.5 * spectral + 0.5 * pitch[pc] : spectral;
+        combined[pc] = soloVoice ? pitch[pc] : 0.6 * bass[pc] + treble[pc];
         total += combined[pc];
     }
 
     if (total > 1e-9)
     {
-        const keys::KeyScorer scorer (keyTemplates, combined, bass, chordHistogram, anchorChord);
+        static const keys::KeyWeights noChords {};
+        static const Chroma noBass {};
+        const keys::KeyScorer scorer (keyTemplates, combined, soloVoice ? noBass : bass, soloVoice ? noChords : chordHistogram,
+                                      soloVoice ? -1 : anchorChord);
         keys::KeyWeights scores {};
         for (int key = 0; key < keys::numKeys; ++key)
             scores[(size_t) key] = scorer.score (key);
-        const keys::KeyChoice choice = keys::chooseKey (scores, anchorChord);
+        const keys::KeyChoice choice = keys::chooseKey (scores, soloVoice ? -1 : anchorChord);
 
         if (choice.key == lastBestKey)
         {
@@ -350,6 +403,7 @@ void KeyDetector::decide() noexcept
         for (const double w : chordHistogram)
             chords += w;
         result.chordWeight = (float) chords;
+        result.accompaniment = (float) accompanimentShare();
     }
 
     result.secondsListened = (float) secondsListened;

@@ -41,8 +41,12 @@ public:
     double getTuningCents() const noexcept { return tuningCents; }
     int getAnchorChord() const noexcept { return anchorChord; }
 
-    /** A lone voice: mostly pitched, with little energy below 90 Hz, judged once enough pitch frames are in. */
+    /** A lone voice: mostly pitched, with little energy below 90 Hz and few tonal peaks that are not
+        harmonics of the notes it sings, judged once enough pitch frames are in. */
     bool isSoloVoice() const noexcept;
+
+    /** The share of tonal peaks that were no harmonic of the pitches found (decaying like the chromas). */
+    double accompanimentShare() const noexcept { return tonalTotal > 1e-9 ? foreignPeaks / tonalTotal : 0.0; }
 
     static constexpr int spectrumSize = 8192;
     static constexpr int spectrumHop = 1024;
@@ -56,6 +60,8 @@ private:
     void analysePitchFrame() noexcept;
     void analyseSpectralFrame() noexcept;
     void addPeaksToChroma (Chroma& treble, Chroma& bass) noexcept;
+    void weighAccompaniment() noexcept;
+
     void recogniseChord (const Chroma& treble, const Chroma& bass, double frameWeight) noexcept;
     void decide() noexcept;
     void publish() noexcept { output.tryPublish (result); }
@@ -84,6 +90,13 @@ private:
     int pitchIndex = 0, pitchHopCounter = 0, spectrumHopCounter = 0;
 
     double subEnergy = 0.0, totalEnergy = 0.0;
+
+    // Accompaniment heard: the share of tonal peaks that are no harmonic of any pitch found while the
+    // spectrum's window was filling. A lone voice's peaks all are; a band's chords mostly are not.
+    static constexpr int recentPitchCount = spectrumSize / pitchHop;
+    std::array<double, recentPitchCount> recentPitchHz {};
+    int recentPitchSlot = 0;
+    double foreignPeaks = 0.0, tonalTotal = 0.0;
     int64_t analysedFrames = 0, voicedFrames = 0;
     double tuningCents = 0.0;
     double secondsListened = 0.0;

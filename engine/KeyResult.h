@@ -18,6 +18,7 @@ struct KeyResult
     float stableSeconds = 0.0f; // how long the best key has stayed best
     bool soloVoice = false;     // a lone voice: mostly pitched, next to nothing below 90 Hz
     float chordWeight = 0.0f;   // recognised triads so far (decaying), the accompaniment's say
+    float accompaniment = 0.0f; // share of tonal peaks that are no harmonic of the sung pitch: a band's chords
     int generation = 0;         // the detection start this result belongs to
 };
 
