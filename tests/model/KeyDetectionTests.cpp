@@ -109,13 +109,15 @@ TEST (KeyDetection, AResultFromBeforeTheStartIsNeverAccepted)
     EXPECT_EQ (rig.detection.getState(), KeyDetection::State::idle);
 }
 
-TEST (KeyDetection, RunsToAnAppliedKeyWithNoEditorAndThenStopsAnalysing)
+/** Runs a detection to its end on an A-minor piece over a band, ticked only by the processor's own timer;
+    an editor is open from the start and closed after the first seconds when closeEditorMidway. */
+void runDetectionToItsEnd (bool closeEditorMidway)
 {
-    // The processor ticks the detection from the message loop; no editor exists at all.
     test::OfflineRunner runner;
     LiraProcessor& processor = runner.processor();
     processor.setParameterValue ("mode", 2.0f); // chord mode gives way to the detected scale
     processor.setParameterValue ("root", 0.0f);
+    std::unique_ptr<juce::AudioProcessorEditor> editor (closeEditorMidway ? processor.createEditorIfNeeded() : nullptr);
 
     test::PieceOptions piece;
     piece.key = 21; // A minor
@@ -126,6 +128,8 @@ TEST (KeyDetection, RunsToAnAppliedKeyWithNoEditorAndThenStopsAnalysing)
     const int block = 48000 / 10;
     for (size_t start = 0; start < audio.size() && processor.getKeyDetection().isListening(); start += (size_t) block)
     {
+        if (start >= 48000)
+            editor.reset();
         const auto count = std::min (audio.size() - start, (size_t) block);
         runner.runMono ({ audio.begin() + (long) start, audio.begin() + (long) (start + count) });
         test::pumpMessages (60);
@@ -140,6 +144,17 @@ TEST (KeyDetection, RunsToAnAppliedKeyWithNoEditorAndThenStopsAnalysing)
     const float heard = processor.getKeyDetector().getResult().secondsListened;
     runner.runMono (std::vector<float> (48000, 0.1f));
     EXPECT_EQ (processor.getKeyDetector().getResult().secondsListened, heard) << "the detector is no longer fed";
+}
+
+TEST (KeyDetection, RunsToAnAppliedKeyWithNoEditorAndThenStopsAnalysing)
+{
+    runDetectionToItsEnd (false);
+}
+
+TEST (KeyDetection, RunsToAnAppliedKeyWhenTheEditorClosesWhileListening)
+{
+    const juce::ScopedJuceInitialiser_GUI gui;
+    runDetectionToItsEnd (true);
 }
 
 TEST (KeyAcceptance, DemandsMoreOfALoneVoiceThanOfABand)
