@@ -18,7 +18,7 @@ void drawKnobArc (juce::Graphics& g, juce::Point<float> centre, float radius, fl
                   bool bipolar, bool active)
 {
     const float a = knobAngle (normalised);
-    const float arcRadius = radius + 8.0f;
+    const float arcRadius = layout::knobArcRadius (radius);
 
     juce::Path arc;
     if (bipolar)
@@ -72,7 +72,8 @@ std::optional<ControlParameter> parameterForControl (int id)
     if (id >= 400 && id < 400 + layout::numOutputKnobs)
     {
         const int k = id - 400;
-        return ControlParameter { outputIds[(size_t) k], { layout::outputKnobCentre (k).x, 820.0f } };
+        const auto centre = layout::outputKnobCentre (k);   // the bubble stands just above the knob's arc
+        return ControlParameter { outputIds[(size_t) k], { centre.x, centre.y - 80.0f } };
     }
     return std::nullopt;
 }

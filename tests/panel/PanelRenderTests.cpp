@@ -1,5 +1,6 @@
 #include "editor/Palette.h"
 #include "engine/LiraProcessor.h"
+#include "model/ParameterIds.h"
 #include "panel/Content.h"
 #include "panel/ControlIds.h"
 #include "panel/GlowImage.h"
@@ -63,6 +64,8 @@ const Rect needleArea { 210.0f, 193.0f, 98.0f, 8.0f };
 const Rect tuningScale { 212.0f, 172.0f, 94.0f, 20.0f };
 const Rect cantaAlgo { 150.0f, 175.0f, 120.0f, 16.0f };
 const Rect bypassDash { 1440.0f, 48.8f, 30.0f, 1.6f };
+/** Where the output knobs' value bubbles hang from. */
+const float outputBubbleY = lui::parameterForControl (lui::control::outputKnob (0))->anchor.y;
 
 struct RenderFixture : public ::testing::Test
 {
@@ -160,8 +163,8 @@ TEST_F (RenderFixture, SungNoteWithVoices)
     EXPECT_GT (countNear (image, lui::layout::outputMeterSegment (1, 0), lui::colourCyan, 30), 10);
 
     // The hovered "width" knob shows its bubble above the knob, outlined in cyan.
-    EXPECT_GT (countNear (image, { 280.0f, 819.0f, 80.0f, 3.0f }, juce::Colour (0xff406c80u), 60), 20);
-    EXPECT_GT (countBright (image, { 285.0f, 823.0f, 70.0f, 14.0f }, 0.7f), 30);
+    EXPECT_GT (countNear (image, { 280.0f, outputBubbleY - 1.0f, 80.0f, 3.0f }, juce::Colour (0xff406c80u), 60), 20);
+    EXPECT_GT (countBright (image, { 285.0f, outputBubbleY + 3.0f, 70.0f, 14.0f }, 0.7f), 30);
 }
 
 TEST_F (RenderFixture, BypassDimsTheOrbAndTurnsItsDashCoral)
@@ -210,7 +213,8 @@ TEST_F (RenderFixture, MidiModeAndChordMode)
     const auto marker = lui::layout::stepDot (0, 5);
     EXPECT_EQ (countNear (image, { marker.x - 3.5f, 288.0f, 7.0f, 4.0f }, lui::voiceColours[0], 40), 0);
     // All twelve orb labels are emphasised: the label a tritone from the root is as bright as the root's neighbours.
-    EXPECT_GT (countBright (image, around (440.0f, 856.0f, 10.0f), 0.45f), 10);
+    const auto tritoneLabel = lui::layout::orbPoint (lui::layout::orbLabelRadius, juce::MathConstants<float>::halfPi);
+    EXPECT_GT (countBright (image, around (tritoneLabel.x, tritoneLabel.y, 10.0f), 0.45f), 10);
 
     processor.setParameterValue ("mode", 2.0f);
     content.setHoverId (lui::control::modeTab (0));
@@ -221,7 +225,7 @@ TEST_F (RenderFixture, MidiModeAndChordMode)
     // Chord mode marks the selected interval again.
     EXPECT_GT (countNear (image, { marker.x - 3.5f, 288.0f, 7.0f, 4.0f }, lui::voiceColours[0], 40), 10);
     // The tritone label is faint now (A minor chord: only A, C and E are large).
-    EXPECT_EQ (countBright (image, around (440.0f, 856.0f, 10.0f), 0.45f), 0);
+    EXPECT_EQ (countBright (image, around (tritoneLabel.x, tritoneLabel.y, 10.0f), 0.45f), 0);
 }
 
 TEST (PanelBackground, CachedAtThePhysicalScaleAndRebuiltOnlyWhenItMoves)
@@ -307,12 +311,12 @@ TEST_F (RenderFixture, ValueBubbleFollowsTheDragBeforeTheHover)
     auto image = render (content);
     saveArtefact (image, "panel-bubble-hover.png");
     EXPECT_TRUE (bubbleAt (image, timbreX, 491.5f));
-    EXPECT_FALSE (bubbleAt (image, 190.0f, 820.0f));
+    EXPECT_FALSE (bubbleAt (image, 190.0f, outputBubbleY));
 
     // Dragging the "harm" knob while the pointer wanders over the timbre knob: the dragged one keeps the bubble.
     content.setDragId (lui::control::outputKnob (0));
     image = render (content);
-    EXPECT_TRUE (bubbleAt (image, 190.0f, 820.0f));
+    EXPECT_TRUE (bubbleAt (image, 190.0f, outputBubbleY));
     EXPECT_FALSE (bubbleAt (image, timbreX, 491.5f));
 
     // Over a button or empty panel: no bubble at all.
@@ -322,7 +326,7 @@ TEST_F (RenderFixture, ValueBubbleFollowsTheDragBeforeTheHover)
         content.setHoverId (id);
         image = render (content);
         EXPECT_FALSE (bubbleAt (image, timbreX, 491.5f)) << id;
-        EXPECT_FALSE (bubbleAt (image, 190.0f, 820.0f)) << id;
+        EXPECT_FALSE (bubbleAt (image, 190.0f, outputBubbleY)) << id;
     }
 }
 
@@ -359,4 +363,43 @@ TEST_F (RenderFixture, HeaderAndOutputAlternatives)
     EXPECT_GT (countNear (image, lui::layout::outputMeterSegment (1, 15), red, 30), 10);
     // Menu dots brightened by the hover; the compare letter reads B (two bowls: more ink than the A).
     EXPECT_GT (countBright (image, { 1532.0f, 59.0f, 16.0f, 4.0f }, 0.7f), 6);
+}
+
+TEST_F (RenderFixture, FaderCapsAreSolidWhateverTheVoiceState)
+{
+    // Voice I sounds, voice II is muted, voice III is off: their fills are drawn at three strengths,
+    // but every cap is solid metal.
+    LiraProcessor processor;
+    processor.setParameterValue (lira::ids::voice (1, lira::ids::mute), 1.0f);
+    ASSERT_LT (processor.parameters.getRawParameterValue (lira::ids::voice (2, lira::ids::on))->load(), 0.5f);
+    lui::Content content (processor);
+    const auto image = render (content);
+    saveArtefact (image, "panel-fader-caps.png");
+
+    const auto& cap = content.getAssets().cap;
+    ASSERT_TRUE (cap.isValid());
+    for (int i = 0; i < 3; ++i)
+    {
+        const float level = processor.parameters.getParameter (lira::ids::voice (i, lira::ids::lvl))->getValue();
+        const float x0 = lui::layout::stripX (i);
+        const float y = lui::layout::faderYFor (level);
+        const Rect capArea { x0 + 75.0f, y - 40.0f, 100.0f, 80.0f };
+
+        // The cap drawn once more at full strength over the render changes nothing on its opaque body.
+        auto expected = image.createCopy();
+        {
+            juce::Graphics g (expected);
+            g.drawImage (cap, capArea, juce::RectanglePlacement::stretchToFit);
+        }
+        const auto body = Rect (x0 + 103.0f, y - 13.0f, 44.0f, 26.0f).reduced (2.0f).getSmallestIntegerContainer();
+        int worst = 0;
+        for (int py = body.getY(); py < body.getBottom(); ++py)
+            for (int px = body.getX(); px < body.getRight(); ++px)
+            {
+                const auto a = image.getPixelAt (px, py), b = expected.getPixelAt (px, py);
+                worst = juce::jmax (worst, std::abs (a.getRed() - b.getRed()), std::abs (a.getGreen() - b.getGreen()),
+                                    std::abs (a.getBlue() - b.getBlue()));
+            }
+        EXPECT_LE (worst, 3) << "voice " << i;
+    }
 }
