@@ -14,6 +14,7 @@ double secondsNow() { return juce::Time::getMillisecondCounterHiRes() * 0.001; }
 LiraEditor::LiraEditor (LiraProcessor& p)
     : AudioProcessorEditor (p), liraProcessor (p)
 {
+    setLookAndFeel (&lookAndFeel.get());
     content = std::make_unique<lui::Content> (p);
     content->onScaleChosen = [this] (float s) { setScale (s); };
     addAndMakeVisible (*content);
@@ -39,6 +40,7 @@ LiraEditor::LiraEditor (LiraProcessor& p)
 LiraEditor::~LiraEditor()
 {
     stopTimer();
+    setLookAndFeel (nullptr);
     openGLContext.detach();
 }
 

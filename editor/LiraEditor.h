@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/LiraLookAndFeel.h"
 #include "panel/Content.h"
 #include "panel/Layout.h"
 
@@ -50,6 +51,7 @@ private:
     float chooseInitialScale() const;
 
     LiraProcessor& liraProcessor;
+    lui::SharedLookAndFeel lookAndFeel;   // the corner grip's, and what the panel's menus and dialogs share
     std::unique_ptr<lui::Content> content;
     float scale = defaultScale;
     double lastTickSeconds = 0.0;
