@@ -48,12 +48,20 @@ juce::String presetNameLine (const Assets& assets, const juce::String& name)
     if (widthIn (assets, name, presetNameText) <= room)
         return name;
 
-    // The longest start of the name that still fits with the ellipsis after it.
+    // The longest start of the name that still fits with the ellipsis after it, found by halving (this runs
+    // on every frame while such a name is current).
     const auto ellipsis = juce::String::fromUTF8 ("\xe2\x80\xa6");
-    int length = name.length();
-    while (length > 0 && widthIn (assets, name.substring (0, length).trimEnd() + ellipsis, presetNameText) > room)
-        --length;
-    return name.substring (0, length).trimEnd() + ellipsis;
+    const auto shortened = [&] (int length) { return name.substring (0, length).trimEnd() + ellipsis; };
+    int fits = 0, tooLong = name.length();
+    while (tooLong - fits > 1)
+    {
+        const int middle = (fits + tooLong) / 2;
+        if (widthIn (assets, shortened (middle), presetNameText) <= room)
+            fits = middle;
+        else
+            tooLong = middle;
+    }
+    return shortened (fits);
 }
 
 void Content::paintHeader (juce::Graphics& g)

@@ -43,15 +43,17 @@ TEST (PanelLayout, OrbLabelsKeepClearOfTheBoxesAboveAndTheKnobsBelow)
     }
 }
 
-TEST (PanelLayout, EachStripsStepLabelEndsBeforeItsLevelBar)
+TEST (PanelLayout, EachStripsTextsEndBeforeItsLevelBar)
 {
     for (int i = 0; i < layout::numVoices; ++i)
     {
-        const auto label = lui::inStrip (lui::stripStepText, i).area;
         const auto bar = layout::stripLevelBar (i);
-        EXPECT_FALSE (label.intersects (bar)) << "voice " << i;
-        // Both sit inside the voice's display well.
-        EXPECT_TRUE (layout::stripDisplay (i).contains (label)) << "voice " << i;
         EXPECT_TRUE (layout::stripDisplay (i).contains (bar)) << "voice " << i;
+        for (const auto* box : { &lui::stripTitleText, &lui::stripNoteText, &lui::stripStepText, &lui::stripCaptionText })
+        {
+            const auto text = lui::inStrip (*box, i).area;
+            EXPECT_FALSE (text.intersects (bar)) << "voice " << i << ", " << text.toString();
+            EXPECT_TRUE (layout::stripDisplay (i).contains (text)) << "voice " << i << ", " << text.toString();
+        }
     }
 }

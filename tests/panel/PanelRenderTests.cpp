@@ -10,6 +10,7 @@
 #include "support/OfflineRunner.h"
 #include "support/Signals.h"
 #include "support/Artefacts.h"
+#include "support/MessagePump.h"
 
 #include <gtest/gtest.h>
 
@@ -402,4 +403,68 @@ TEST_F (RenderFixture, FaderCapsAreSolidWhateverTheVoiceState)
             }
         EXPECT_LE (worst, 3) << "voice " << i;
     }
+}
+
+TEST_F (RenderFixture, EveryWindowScaleDrawsTheLogoFromItsOwnSmoothCopy)
+{
+    // The header draws the logo pixel for pixel from a copy made at the device size, at whole-pixel positions:
+    // the render shows exactly that copy laid over the background picture.
+    LiraProcessor processor;
+    processor.presetManager->setCurrentPresetName ("Coro de la iglesia de San Juan con tres voces graves");
+    lui::Content content (processor);
+    const auto& assets = content.getAssets();
+    for (float scale : { 0.6f, 0.8f, 1.0f, 1.5f })
+    {
+        const auto image = render (content, scale);
+        saveArtefact (image, "panel-scale-" + juce::String (juce::roundToInt (scale * 100.0f)) + ".png");
+        const auto& background = content.getCachedBackground();
+
+        const auto& area = lui::layout::logoArea;
+        const auto logo = assets.logoAt (juce::roundToInt (area.getWidth() * scale), juce::roundToInt (area.getHeight() * scale));
+        const int x0 = juce::roundToInt (area.getX() * scale), y0 = juce::roundToInt (area.getY() * scale);
+        int inked = 0, worst = 0;
+        for (int y = 0; y < logo.getHeight(); ++y)
+            for (int x = 0; x < logo.getWidth(); ++x)
+            {
+                const auto ink = logo.getPixelAt (x, y).getPixelARGB();   // premultiplied
+                const auto under = background.getPixelAt (x0 + x, y0 + y);
+                const auto got = image.getPixelAt (x0 + x, y0 + y);
+                const float cover = 1.0f - (float) ink.getAlpha() / 255.0f;
+                const auto off = [&] (int inkLevel, int underLevel, int gotLevel)
+                { return std::abs ((float) gotLevel - ((float) inkLevel + cover * (float) underLevel)); };
+                worst = juce::jmax (worst, juce::roundToInt (juce::jmax (off (ink.getRed(), under.getRed(), got.getRed()),
+                                                                         off (ink.getGreen(), under.getGreen(), got.getGreen()),
+                                                                         off (ink.getBlue(), under.getBlue(), got.getBlue()))));
+                inked += ink.getAlpha() >= 128 ? 1 : 0;
+            }
+        EXPECT_GT (inked, 50) << "scale " << scale;
+        EXPECT_LE (worst, 3) << "scale " << scale;
+    }
+}
+
+TEST_F (RenderFixture, KeyDetectedNoticeInMint)
+{
+    LiraProcessor processor;
+    processor.startKeyDetection();
+    lira::KeyResult sure;
+    sure.key = 21;   // A minor
+    sure.confidence = 0.99f;
+    sure.secondsListened = 30.0f;
+    sure.margin = 1.0f;
+    sure.stableSeconds = 30.0f;
+    sure.chordWeight = 9.0f;
+    sure.accompanied = true;
+    sure.generation = processor.feed.keyDetectGeneration.load();
+    ASSERT_TRUE (processor.feed.keyResult.tryPublish (sure));
+    const auto until = juce::Time::getMillisecondCounter() + 2000;
+    while (processor.getKeyDetection().getState() != lira::KeyDetection::State::detected && juce::Time::getMillisecondCounter() < until)
+        lira::test::pumpMessages (20);
+    ASSERT_EQ (processor.getKeyDetection().getState(), lira::KeyDetection::State::detected);
+
+    lui::Content content (processor);
+    content.setHoverId (lui::control::modeTab (1));
+    const auto image = render (content);
+    saveArtefact (image, "panel-key-detected.png");
+    EXPECT_GT (countNear (image, lui::detectorReadoutText.area, lui::colourMint, 40), 10);
+    EXPECT_EQ (countNear (image, lui::detectorReadoutText.area, lui::colourAmber, 60), 0);
 }
