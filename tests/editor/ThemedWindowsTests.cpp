@@ -4,6 +4,7 @@
 #include "editor/SaveDialog.h"
 #include "editor/UserSettings.h"
 #include "engine/LiraProcessor.h"
+#include "model/ParameterIds.h"
 #include "model/PresetManager.h"
 #include "support/Artefacts.h"
 #include "support/MessagePump.h"
@@ -102,13 +103,15 @@ TEST (ThemedWindows, EveryMenuOpensInLirasLookAtTheEditorsScale)
     struct Case
     {
         const char* name;
-        std::function<void (lui::Content&)> open;
+        std::function<void (ShownEditor&)> open;
         int minimumWidth;   // the menu is at least as wide as what it opens from, in design units
     };
-    const Case cases[] { { "menu-voice", [] (lui::Content& c) { c.showVoiceStepMenu (1); }, 160 },
-                         { "menu-preset", [] (lui::Content& c) { c.showPresetMenu(); }, 420 },
-                         { "menu-key", [] (lui::Content& c) { c.showKeyMenu(); }, 230 },
-                         { "menu-settings", [] (lui::Content& c) { c.showSettingsMenu(); }, 45 } };
+    const auto inMode = [] (ShownEditor& e, float mode) { e.processor.setParameterValue (lira::ids::mode, mode); };
+    const Case cases[] { { "menu-voice", [] (ShownEditor& e) { e.panel().showVoiceStepMenu (1); }, 160 },
+                         { "menu-preset", [] (ShownEditor& e) { e.panel().showPresetMenu(); }, 420 },
+                         { "menu-key", [&] (ShownEditor& e) { inMode (e, 0.0f); e.panel().showKeyMenu(); }, 230 },
+                         { "menu-key-chords", [&] (ShownEditor& e) { inMode (e, 2.0f); e.panel().showKeyMenu(); }, 230 },
+                         { "menu-settings", [] (ShownEditor& e) { e.panel().showSettingsMenu(); }, 45 } };
 
     for (float scale : { 0.6f, 1.5f })
     {
@@ -116,7 +119,7 @@ TEST (ThemedWindows, EveryMenuOpensInLirasLookAtTheEditorsScale)
         for (const auto& c : cases)
         {
             SCOPED_TRACE (juce::String (c.name) + " at scale " + juce::String (scale));
-            c.open (shown.panel());   // a menu without focus closes at its next timer: check it at once
+            c.open (shown);   // a menu without focus closes at its next timer: check it at once
             auto* menu = findMenu();
             ASSERT_NE (menu, nullptr);
             EXPECT_NEAR (menu->getDesktopScaleFactor(), scale, 1.0e-4);
