@@ -191,8 +191,7 @@ void LiraProcessor::processChunk (juce::AudioBuffer<float>& buffer, int start, i
     {
         if (feed.keyDetectResetRequest.exchange (false))
             keyDetector.restart (feed.keyDetectGeneration.load());
-        for (int i = 0; i < numSamples; ++i)
-            keyDetector.pushSample (mono[i]);
+        keyDetector.push (mono, numSamples);
     }
 
     blockParams = parameterReader.read();
