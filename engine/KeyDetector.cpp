@@ -63,8 +63,12 @@ void KeyDetector::prepare (double newSampleRate)
     binHz = (float) (decRate / spectrumSize);
     spectrumLo = (int) (lowestHz / binHz);
     spectrumHi = std::min (spectrumSize / 2 - 2, (int) (highestHz / binHz));
-    // Higher peaks weigh wider neighbourhoods: about half the search lies below 2.3 kHz.
-    peakSplitBin = std::clamp ((int) (2300.0 / binHz), spectrumLo, spectrumHi);
+    // Where the steps divide the log spectrum and the peak search. Higher peaks weigh wider
+    // neighbourhoods, so the search's thirds in cost narrow towards the top.
+    const auto binAt = [this] (double hz) { return std::clamp ((int) (hz / binHz), spectrumLo, spectrumHi); };
+    logSplitBin = binAt (1770.0);
+    lowPeaksTop = binAt (1800.0);
+    middlePeaksTop = binAt (2600.0);
 
     antiAlias1.setLowPass (sampleRate, 0.42 * decRate, 0.54);
     antiAlias2.setLowPass (sampleRate, 0.42 * decRate, 1.31);
@@ -259,8 +263,8 @@ void KeyDetector::finishSpectralFrame() noexcept
 
 void KeyDetector::runFrameStep() noexcept
 {
-    // Steps of roughly equal cost, the transform's parts each about a sixth of a step. A frame
-    // without signal only has its keys decided again.
+    // Steps of roughly equal cost: the transform's parts are about a third of a step each, the
+    // window a little more. A frame without signal only has its keys decided again.
     static_assert (SlicedFft::numParts == 24, "the transform's parts are shared out below");
     const int step = frameStep++;
     if (step == 0)
@@ -269,15 +273,22 @@ void KeyDetector::runFrameStep() noexcept
     {
         switch (step)
         {
-            case 0: transformParts (0, 3); break;
-            case 1: transformParts (3, 7); break;
-            case 2: transformParts (7, 11); break;
-            case 3: transformParts (11, 15); break;
-            case 4: transformParts (15, 19); break;
-            case 5: transformParts (19, 24); break;
-            case 6: takeLogMagnitudes(); break;
-            case 7: findPeaksAmong (spectrumLo, peakSplitBin); break;
-            case 8: findPeaksAmong (peakSplitBin + 1, spectrumHi); break;
+            case 0: transformParts (0, 1); break;
+            case 1: transformParts (1, 4); break;
+            case 2: transformParts (4, 7); break;
+            case 3: transformParts (7, 10); break;
+            case 4: transformParts (10, 13); break;
+            case 5: transformParts (13, 16); break;
+            case 6: transformParts (16, 19); break;
+            case 7: transformParts (19, 23); break;
+            case 8:
+                transformParts (23, 24);
+                takeLogMagnitudes (spectrumLo, logSplitBin);
+                break;
+            case 9: takeLogMagnitudes (logSplitBin + 1, spectrumHi); break;
+            case 10: findPeaksAmong (spectrumLo, lowPeaksTop); break;
+            case 11: findPeaksAmong (lowPeaksTop + 1, middlePeaksTop); break;
+            case 12: findPeaksAmong (middlePeaksTop + 1, spectrumHi); break;
             case lastFrameStep:
                 weighAccompaniment();
                 peaks.suppressHarmonics();
@@ -315,9 +326,9 @@ void KeyDetector::windowFrame() noexcept
         secondsListened += frameSeconds;
 }
 
-void KeyDetector::takeLogMagnitudes() noexcept
+void KeyDetector::takeLogMagnitudes (int fromBin, int toBin) noexcept
 {
-    for (int k = spectrumLo; k <= spectrumHi; ++k)
+    for (int k = fromBin; k <= toBin; ++k)
     {
         const float magnitude = std::abs (frameSpectrum[(size_t) k]);
         logMagnitudes[(size_t) k] = (float) std::log (1.0 + 0.5 * magnitude);

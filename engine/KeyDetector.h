@@ -21,11 +21,11 @@ namespace lira
 
     A spectral frame is too much work for one short audio block, so it is done in steps, one for every
     samplesPerFrameStep decimated samples a block brings (the block that completes the frame counts in
-    full): the window and the transform in six steps, the log spectrum, the peaks in two, then
-    accompaniment, chromas, chord and keys. Ten steps of 12 samples fit in a block of 512 samples at
-    48 kHz, so such a block still finishes the frame it completes. The frame is always finished before the
-    next pitch frame, which reads the tuning it sets, so the results are those of a frame done at once,
-    only published up to about ten short blocks later. */
+    full): the window and the transform in eight steps, the log spectrum in two, the peaks in three,
+    then accompaniment, chromas, chord and keys. Fourteen steps of 9 samples fit in a block of 512
+    samples at 48 kHz, so such a block still finishes the frame it completes, and a block of 64 runs
+    one step. The frame is always finished before the next pitch frame, which reads the tuning it sets,
+    so the results are those of a frame done at once, only published up to 14 short blocks later. */
 class KeyDetector
 {
 public:
@@ -43,7 +43,7 @@ public:
     /** Decimated samples per step of a spectral frame's work; 0 does each frame at once, the moment
         its last sample arrives. Changing it resets. */
     void setSamplesPerFrameStep (int samples) noexcept;
-    static constexpr int defaultSamplesPerFrameStep = 12;
+    static constexpr int defaultSamplesPerFrameStep = 9;
 
     const KeyResult& getResult() const noexcept { return result; }
 
@@ -81,7 +81,7 @@ private:
     void finishSpectralFrame() noexcept;
     void windowFrame() noexcept;
     void transformParts (int first, int end) noexcept;
-    void takeLogMagnitudes() noexcept;
+    void takeLogMagnitudes (int fromBin, int toBin) noexcept;
     void findPeaksAmong (int fromBin, int toBin) noexcept;
     void addFrameToChromas() noexcept;
 
@@ -120,9 +120,9 @@ private:
 
     // The spectral frame under way: its next step (-1 when none), the decimated samples pooled
     // towards the next step, where the frame starts in the ring and its level.
-    static constexpr int lastFrameStep = 9;
+    static constexpr int lastFrameStep = 13;
     int samplesPerFrameStep = defaultSamplesPerFrameStep;
-    int peakSplitBin = 0; // where the peak search's two steps meet
+    int logSplitBin = 0, lowPeaksTop = 0, middlePeaksTop = 0; // the last bins of a step's share
     int frameStep = -1, frameCredit = 0, frameStart = 0;
     double frameRms = 0.0;
     bool frameHasSignal = false;

@@ -441,8 +441,8 @@ TEST (KeyDetector, FrameWorkSpreadOverBlocksPublishesTheSameResults)
     EXPECT_EQ (atOnce.back().result.key, 9);
     EXPECT_FALSE (atOnce.back().result.soloVoice);
 
-    // Ten steps, 12 decimated samples (48 samples) apart: a step in every block of 64 samples, in every
-    // other block of 32. Frames end on multiples of 4096 samples, so blocks of 512 publish them at once.
+    // Fourteen steps, 9 decimated samples (36 samples) apart: a step in every block of 64 samples, in
+    // every other block of 32. Frames end on multiples of 4096 samples, so blocks of 512 publish them at once.
     struct Case
     {
         int samplesPerStep, blockSize;
@@ -450,9 +450,9 @@ TEST (KeyDetector, FrameWorkSpreadOverBlocksPublishesTheSameResults)
     };
     const int step = KeyDetector::defaultSamplesPerFrameStep;
     const int64_t nextPitchFrame = KeyDetector::pitchHop * 4;
-    const Case cases[] { { step, 1, 10 * 48 },
-                         { step, 32, 20 * 32 },
-                         { step, 64, 10 * 64 },
+    const Case cases[] { { step, 1, 14 * 36 },
+                         { step, 32, 28 * 32 },
+                         { step, 64, 14 * 64 },
                          { step, 512, 0 },
                          { step, 3000, 2999 },
                          { 200, 64, nextPitchFrame } }; // so far apart that the next pitch frame has to finish it
