@@ -50,7 +50,8 @@ public:
 
     void shutdown() override
     {
-        // Every way out (the close button, a quit signal, the system) ends here.
+        // Every way out (the close button, a quit signal, the system) ends here. The state is written
+        // before the window closes, so a hang while the audio device shuts down cannot lose it.
         quitSignals = nullptr;
         if (keeper != nullptr)
             keeper->saveNow();
@@ -80,8 +81,5 @@ private:
 };
 } // namespace lira
 
-juce::JUCEApplicationBase* juce_CreateApplication();
-juce::JUCEApplicationBase* juce_CreateApplication()
-{
-    return new lira::StandaloneApp();
-}
+// With JUCE_USE_CUSTOM_PLUGIN_STANDALONE_APP this only names the app; the plug-in client supplies main().
+START_JUCE_APPLICATION (lira::StandaloneApp)

@@ -77,7 +77,9 @@ TEST (EditorScale, AHostResizeScalesThePanelAndIsPersistedOnceItRests)
     // The instance takes the scale at once; the user's file only once resizing has rested.
     EXPECT_NEAR (f.propertyScale(), 0.625, 1e-6);
     EXPECT_EQ (f.home.readSetting (lira::sizeFileName), "0.800");
-    lira::test::pumpMessages (juce::roundToInt (LiraEditor::scaleWriteDelayMs) + 300);
+    lira::test::pumpMessages (juce::roundToInt (LiraEditor::scaleWriteDelayMs) + 100);
+    for (int i = 0; i < 30 && f.home.readSetting (lira::sizeFileName) != "0.625"; ++i)
+        lira::test::pumpMessages (100); // a loaded machine may deliver the editor's timer late
     EXPECT_EQ (f.home.readSetting (lira::sizeFileName), "0.625");
 }
 
