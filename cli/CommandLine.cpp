@@ -1,5 +1,7 @@
 #include "cli/CommandLine.h"
 
+#include "cli/DecimalNumber.h"
+
 namespace lira::cli
 {
 namespace
@@ -52,6 +54,13 @@ ParseResult parseCommandLine (const juce::StringArray& arguments)
                 options.bits = 32;
             else
                 return fail ("--bits must be 16, 24 or 32f, not '" + value + "'");
+        }
+        else if (arg == "--gain")
+        {
+            if (! needsValue (value))
+                return fail ("--gain needs a value in dB, for example --gain -3");
+            if (! parseDecimal (value, options.gainDecibels))
+                return fail ("--gain must be a number of dB, not '" + value + "'");
         }
         else if (arg == "--preset")
         {
@@ -123,7 +132,9 @@ Options:
                        of the parameter (dB, ms, ...); choices by index or by their text
   --midi FILE.mid      drive the MIDI harmony mode from a standard MIDI file (selects mode MIDI unless
                        --set mode=... says otherwise)
-  --bits 16|24|32f     output sample format (default 24)
+  --bits 16|24|32f     output sample format (default 24). 16 and 24-bit output clips beyond full scale;
+                       lira-render says how many samples clipped
+  --gain dB            gain applied to the output, for example --gain -3 (default 0)
   --block N            processing block size (default 512)
   --keep-latency       keep the engine's latency at the start instead of aligning OUT with IN
   --detect-key         print the detected key instead of rendering: listens as the editor's detector

@@ -24,6 +24,7 @@ struct Options
 {
     juce::String input, output;
     int bits = 24; // 16, 24, or 32 for 32-bit float
+    double gainDecibels = 0.0; // applied to the output
     juce::String presetName, presetFile;
     std::vector<std::pair<juce::String, juce::String>> assignments; // --set ID=VALUE, in order
     juce::String midiFile;

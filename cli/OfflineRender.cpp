@@ -48,16 +48,20 @@ void prepareForFile (LiraProcessor& processor, const juce::AudioFormatReader& re
 }
 
 bool renderFile (LiraProcessor& processor, juce::AudioFormatReader& reader, const juce::MidiBuffer& midi,
-                 int blockSize, bool keepLatency, juce::AudioFormatWriter& writer, const ProgressCallback& progress)
+                 int blockSize, bool keepLatency, OutputLevel& level, juce::AudioFormatWriter& writer,
+                 const ProgressCallback& progress)
 {
     const juce::int64 latency = processor.getLatencySamples();
     const juce::int64 skip = keepLatency ? 0 : latency;
 
     return processFile (processor, reader, midi, blockSize, reader.lengthInSamples + latency, progress,
-                        [&] (const juce::AudioBuffer<float>& block, juce::int64 position, int n)
+                        [&] (juce::AudioBuffer<float>& block, juce::int64 position, int n)
                         {
                             const int offset = (int) juce::jlimit<juce::int64> (0, n, skip - position);
-                            return offset >= n || writer.writeFromAudioSampleBuffer (block, offset, n - offset);
+                            if (offset >= n)
+                                return true;
+                            level.apply (block, offset, n - offset);
+                            return writer.writeFromAudioSampleBuffer (block, offset, n - offset);
                         });
 }
 
@@ -69,7 +73,7 @@ KeyReport detectKey (LiraProcessor& processor, juce::AudioFormatReader& reader, 
     detection.start();
     const double secondsPerSample = 1.0 / reader.sampleRate;
     processFile (processor, reader, {}, blockSize, reader.lengthInSamples, progress,
-                 [&] (const juce::AudioBuffer<float>&, juce::int64, int n)
+                 [&] (juce::AudioBuffer<float>&, juce::int64, int n)
                  {
                      detection.tick (n * secondsPerSample);
                      return true;

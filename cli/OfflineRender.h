@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cli/OutputLevel.h"
 #include "engine/LiraProcessor.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
@@ -13,10 +14,12 @@ using ProgressCallback = std::function<void (double fraction)>;
 /** Prepares the processor for a file: its rate, mono or stereo in, stereo out, offline. */
 void prepareForFile (LiraProcessor& processor, const juce::AudioFormatReader& reader, int blockSize);
 
-/** Runs the whole file through the processor and writes the result. Aligned output drops the
-    first latency samples and renders the tail instead, so it is exactly as long as the input. */
+/** Runs the whole file through the processor and writes the result through the output level.
+    Aligned output drops the first latency samples and renders the tail instead, so it is exactly as
+    long as the input. */
 bool renderFile (LiraProcessor& processor, juce::AudioFormatReader& reader, const juce::MidiBuffer& midi,
-                 int blockSize, bool keepLatency, juce::AudioFormatWriter& writer, const ProgressCallback& progress);
+                 int blockSize, bool keepLatency, OutputLevel& level, juce::AudioFormatWriter& writer,
+                 const ProgressCallback& progress);
 
 /** What the key detector made of a file: its answer, and whether the acceptance rule the editor's
     detector button uses would have set it. */

@@ -1,22 +1,14 @@
 #include "cli/ParameterAssignment.h"
 
+#include "cli/DecimalNumber.h"
+#include "model/ValueTexts.h"
+
 #include <cmath>
-#include <cstdlib>
 
 namespace lira::cli
 {
 namespace
 {
-    bool parseNumber (const juce::String& text, double& value)
-    {
-        const auto utf8 = text.trim().toStdString();
-        if (utf8.empty())
-            return false;
-        char* end = nullptr;
-        value = std::strtod (utf8.c_str(), &end);
-        return end == utf8.c_str() + utf8.size() && std::isfinite (value);
-    }
-
     juce::String itemList (const juce::StringArray& items)
     {
         juce::StringArray quoted;
@@ -28,15 +20,14 @@ namespace
     juce::String resolveChoice (const juce::AudioParameterChoice& choice, const juce::String& text, float& value)
     {
         const auto wanted = text.trim();
-        for (int i = 0; i < choice.choices.size(); ++i)
-            if (choice.choices[i].equalsIgnoreCase (wanted))
-            {
-                value = (float) i;
-                return {};
-            }
+        if (const auto index = valueText::choiceFromText (choice.choices, wanted))
+        {
+            value = (float) *index;
+            return {};
+        }
 
         double number = 0.0;
-        if (parseNumber (wanted, number) && number == std::floor (number) && number >= 0 && number < choice.choices.size())
+        if (parseDecimal (wanted, number) && number == std::floor (number) && number >= 0 && number < choice.choices.size())
         {
             value = (float) number;
             return {};
@@ -46,19 +37,11 @@ namespace
 
     juce::String resolveSwitch (const juce::AudioParameterBool& parameter, const juce::String& text, float& value)
     {
-        const auto wanted = text.trim().toLowerCase();
-        for (const char* onText : { "1", "on", "true", "yes" })
-            if (wanted == onText)
-            {
-                value = 1.0f;
-                return {};
-            }
-        for (const char* offText : { "0", "off", "false", "no" })
-            if (wanted == offText)
-            {
-                value = 0.0f;
-                return {};
-            }
+        if (const auto on = valueText::onOffFromText (text))
+        {
+            value = *on ? 1.0f : 0.0f;
+            return {};
+        }
         return parameter.getParameterID() + " is a switch: use on/off or 1/0, not '" + text + "'";
     }
 
@@ -66,7 +49,7 @@ namespace
     {
         double number = 0.0;
         const auto& range = parameter.getNormalisableRange();
-        if (! parseNumber (text, number))
+        if (! parseDecimal (text, number))
             return parameter.getParameterID() + " needs a number, not '" + text + "'";
         if (number < range.start || number > range.end)
             return "value " + text.trim() + " is outside " + parameter.getParameterID() + "'s range "

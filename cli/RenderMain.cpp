@@ -103,7 +103,8 @@ int render (const Options& options, LiraProcessor& processor, juce::AudioFormatR
 
     ProgressBar progress ("Rendering");
     const double started = juce::Time::getMillisecondCounterHiRes();
-    const bool rendered = renderFile (processor, reader, midi, options.blockSize, options.keepLatency, *writer,
+    OutputLevel level (options.gainDecibels, options.bits != 32);
+    const bool rendered = renderFile (processor, reader, midi, options.blockSize, options.keepLatency, level, *writer,
                                       [&] (double fraction) { progress.update (fraction); });
     const bool flushed = rendered && writer->flush();
     writer.reset();
@@ -113,6 +114,9 @@ int render (const Options& options, LiraProcessor& processor, juce::AudioFormatR
         return failWith (ExitCode::inputError, "reading " + inputFile.getFileName() + " failed part-way");
     if (! flushed || ! temporary.overwriteTargetFileWithTemporary())
         return failWith (ExitCode::outputError, "cannot write " + outputFile.getFullPathName());
+
+    if (level.clippedSamples() > 0)
+        std::cerr << level.clippedSamples() << " samples clipped; use --bits 32f or --gain -3" << std::endl;
 
     const double seconds = (double) reader.lengthInSamples / reader.sampleRate;
     const double elapsed = std::max (1e-6, (juce::Time::getMillisecondCounterHiRes() - started) / 1000.0);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/SaveDebounce.h"
 #include "panel/Content.h"
 #include "panel/Layout.h"
 
@@ -24,6 +25,8 @@ public:
     static constexpr float absenceThreshold = 0.3f;
     static constexpr int refreshRateHz = 30;
     static constexpr double tickStepLimit = 0.1;
+    /** "size.txt" is written once a resize has rested this long (and when the editor closes), not per resize step. */
+    static constexpr double scaleWriteDelayMs = 500.0;
 
     explicit LiraEditor (LiraProcessor& processor);
     ~LiraEditor() override;
@@ -48,12 +51,14 @@ public:
 private:
     void timerCallback() override;
     float chooseInitialScale() const;
+    void writeScaleIfPending();
 
     LiraProcessor& liraProcessor;
     std::unique_ptr<lui::Content> content;
     float scale = defaultScale;
     double lastTickSeconds = 0.0;
     bool ready = false;
+    lira::SaveDebounce scaleWrite { scaleWriteDelayMs };
     juce::OpenGLContext openGLContext;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LiraEditor)

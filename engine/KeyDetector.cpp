@@ -21,6 +21,8 @@ namespace
     constexpr double bassLimitHz = 220.0, brightLimitHz = 1200.0;
     constexpr double anchorSeconds = 2.5;
     constexpr double soloForeignShare = 0.04;   // a lone voice's tonal peaks are (nearly) all its own harmonics
+    constexpr double bandForeignShare = 0.05;   // ...and even in its first second stay below this
+    constexpr int64_t judgedFrames = 200;       // pitch frames with sound (about 4 s) before a voice is judged alone
 
     template <typename Array>
     void scale (Array& values, double factor) noexcept
@@ -450,9 +452,14 @@ void KeyDetector::recogniseChord (const Chroma& treble, const Chroma& bass, doub
     }
 }
 
+bool KeyDetector::isAccompanied() const noexcept
+{
+    return accompanimentShare() >= bandForeignShare || (analysedFrames > judgedFrames && ! isSoloVoice());
+}
+
 bool KeyDetector::isSoloVoice() const noexcept
 {
-    return analysedFrames > 200 && voicedFrames > 0.5 * (double) analysedFrames
+    return analysedFrames > judgedFrames && voicedFrames > 0.5 * (double) analysedFrames
            && frameTotalEnergy > 1e-9 && frameSubEnergy / frameTotalEnergy < 0.12 && accompanimentShare() < soloForeignShare;
 }
 
@@ -463,13 +470,15 @@ void KeyDetector::decide() noexcept
     const Chroma pitch = normalised (pitchChroma);
 
     // A lone voice: its spectrum is its own harmonics and the triads found in it are their echo, so
-    // the key comes from the sung notes alone, each pitch class weighed by how long it was sung.
+    // the key comes from the sung notes alone. Each pitch class counts by the square root of how long
+    // it was sung, so that a few long notes (a held fifth, a tonic-shy phrase's resting note) do not
+    // outweigh which notes of the scale were sung at all.
     const bool soloVoice = isSoloVoice();
     Chroma combined {};
     double total = 0.0;
     for (size_t pc = 0; pc < combined.size(); ++pc)
     {
-        combined[pc] = soloVoice ? pitch[pc] : 0.6 * bass[pc] + treble[pc];
+        combined[pc] = soloVoice ? std::sqrt (pitch[pc]) : 0.6 * bass[pc] + treble[pc];
         total += combined[pc];
     }
 
@@ -503,6 +512,7 @@ void KeyDetector::decide() noexcept
         result.margin = (float) std::abs (choice.score - choice.runnerUpScore);
         result.stableSeconds = (float) stableSeconds;
         result.soloVoice = soloVoice;
+        result.accompanied = isAccompanied();
         double chords = 0.0;
         for (const double w : chordHistogram)
             chords += w;

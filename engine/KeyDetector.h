@@ -60,6 +60,10 @@ public:
         those up to the newest spectral frame. */
     bool isSoloVoice() const noexcept;
 
+    /** More than one voice: tonal peaks that are no harmonic of the sung pitch from the first seconds
+        on, or, once there has been enough sound to judge, anything that is not a lone voice. */
+    bool isAccompanied() const noexcept;
+
     /** The share of tonal peaks that were no harmonic of the pitches found (decaying like the chromas). */
     double accompanimentShare() const noexcept { return tonalTotal > 1e-9 ? foreignPeaks / tonalTotal : 0.0; }
 

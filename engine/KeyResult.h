@@ -17,6 +17,7 @@ struct KeyResult
     float margin = 0.0f;        // how far the best key's score lies above the runner-up's
     float stableSeconds = 0.0f; // how long the best key has stayed best
     bool soloVoice = false;     // a lone voice: mostly pitched, next to nothing below 90 Hz
+    bool accompanied = false;   // more than a lone voice (neither flag until there is enough to judge)
     float chordWeight = 0.0f;   // recognised triads so far (decaying), the accompaniment's say
     float accompaniment = 0.0f; // share of tonal peaks that are no harmonic of the sung pitch: a band's chords
     int generation = 0;         // the detection start this result belongs to

@@ -32,7 +32,6 @@ LiraProcessor::LiraProcessor()
                           .withInput ("Input", juce::AudioChannelSet::stereo(), true)
                           .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
       parameters (*this, nullptr, parameterTreeType, createParameterLayout()),
-      uiState ("UI"),
       parameterReader (parameters),
       monoBuffer (128, 0.0f)
 {

@@ -10,11 +10,9 @@
 #undef lv2_descriptor
 
 #include "engine/LiraProcessor.h"
+#include "formats/Lv2InstanceRegistry.h"
 
 #include <juce_audio_processors/format_types/LV2_SDK/lv2/lv2/core/lv2.h>
-
-#include <array>
-#include <atomic>
 
 extern "C" const LV2_Descriptor* juce_lv2_descriptor (uint32_t index);
 
@@ -22,24 +20,8 @@ namespace
 {
 const LV2_Descriptor* framework() { return juce_lv2_descriptor (0); }
 
-// Which processor belongs to which instance. Hosts may call activate() from their audio thread
-// (Ardour does when it flushes plug-ins for an export), so lookups take no lock: a fixed table of
-// slots claimed and freed atomically. The calls for one instance never overlap (LV2 puts
-// instantiate, activate and cleanup in one threading class), only those of different instances.
-struct Slot
-{
-    std::atomic<LV2_Handle> handle { nullptr };
-    std::atomic<LiraProcessor*> processor { nullptr };
-};
-std::array<Slot, 256> slots; // an instance beyond this many still works, it just is not reset
-
-Slot* slotOf (LV2_Handle handle)
-{
-    for (auto& slot : slots)
-        if (slot.handle.load() == handle)
-            return &slot;
-    return nullptr;
-}
+// Which processor belongs to which instance, looked up without a lock by activate().
+lira::Lv2InstanceRegistry<LiraProcessor> processors;
 
 LV2_Handle instantiate (const LV2_Descriptor*, double sampleRate, const char* bundlePath, const LV2_Feature* const* features)
 {
@@ -49,33 +31,20 @@ LV2_Handle instantiate (const LV2_Descriptor*, double sampleRate, const char* bu
     if (handle == nullptr || created == nullptr || created == before)
         return handle;
 
-    for (auto& slot : slots)
-    {
-        LV2_Handle free = nullptr;
-        if (slot.handle.compare_exchange_strong (free, handle))
-        {
-            slot.processor.store (created);
-            break;
-        }
-    }
+    processors.add (handle, created);
     return handle;
 }
 
 void activate (LV2_Handle handle)
 {
-    if (auto* slot = slotOf (handle))
-        if (auto* processor = slot->processor.load())
-            processor->reset();
+    if (auto* processor = processors.find (handle))
+        processor->reset();
     framework()->activate (handle);
 }
 
 void cleanup (LV2_Handle handle)
 {
-    if (auto* slot = slotOf (handle))
-    {
-        slot->processor.store (nullptr);
-        slot->handle.store (nullptr);
-    }
+    processors.remove (handle);
     framework()->cleanup (handle);
 }
 } // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <juce_audio_formats/juce_audio_formats.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -14,12 +15,13 @@ struct RunResult
     juce::String output;
 };
 
-RunResult runRender (const juce::StringArray& arguments)
+/** Runs the program; the output holds what it wrote to the streams asked for (both by default). */
+RunResult runRender (const juce::StringArray& arguments, int streams = juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr)
 {
     juce::StringArray command { LIRA_RENDER_PATH };
     command.addArray (arguments);
     juce::ChildProcess process;
-    if (! process.start (command, juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr))
+    if (! process.start (command, streams))
         return {};
     RunResult result;
     result.output = process.readAllProcessOutput();
@@ -131,6 +133,9 @@ TEST_F (RenderCli, ErrorsSayWhatIsWrongAndLeaveNoFileBehind)
         { "overwriting the input", { "IN", "IN" }, 2, "refusing to overwrite" },
         { "bad option", { "IN", "OUT", "--loud" }, 2, "unknown option" },
         { "bad bits", { "IN", "OUT", "--bits", "12" }, 2, "--bits" },
+        { "gain not a number", { "IN", "OUT", "--gain", "loud" }, 2, "--gain must be a number of dB, not 'loud'" },
+        { "gain not finite", { "IN", "OUT", "--gain", "inf" }, 2, "--gain must be a number" },
+        { "gain without a value", { "IN", "OUT", "--gain" }, 2, "--gain needs a value" },
     };
 
     for (const auto& c : cases)
@@ -157,7 +162,7 @@ TEST_F (RenderCli, HelpListsTheOptionsWithExamples)
 {
     const auto result = runRender ({ "--help" });
     EXPECT_EQ (result.exitCode, 0);
-    for (const char* option : { "--preset", "--preset-file", "--set", "--midi", "--bits", "--block", "--keep-latency", "--detect-key", "--json", "Examples" })
+    for (const char* option : { "--preset", "--preset-file", "--set", "--midi", "--bits", "--gain", "--block", "--keep-latency", "--detect-key", "--json", "Examples" })
         EXPECT_TRUE (result.output.contains (option)) << option;
 }
 } // namespace
@@ -281,5 +286,75 @@ TEST_F (RenderCli, PresetsComeFromTheFactoryListOrAFile)
     folder.getChildFile ("junk.vexp").replaceWithText ("this is not xml");
     const auto junk = runRender ({ input.getFullPathName(), out.getFullPathName(), "--preset-file", folder.getChildFile ("junk.vexp").getFullPathName() });
     EXPECT_EQ (junk.exitCode, 4) << junk.output;
+}
+/** The number of samples the program says clipped, or -1 when it says none did. */
+juce::int64 reportedClips (const juce::String& output)
+{
+    const juce::String message (" samples clipped; use --bits 32f or --gain -3");
+    if (! output.contains (message))
+        return -1;
+    const auto line = output.upToFirstOccurrenceOf (message, false, false).fromLastOccurrenceOf ("\n", false, false);
+    return line.containsOnly ("0123456789") ? line.getLargeIntValue() : -2;
+}
+
+juce::int64 samplesBeyondFullScale (const juce::File& file)
+{
+    juce::int64 count = 0;
+    for (int channel = 0; channel < 2; ++channel)
+        for (const float sample : readChannel (file, channel))
+            count += std::abs (sample) > 1.0f ? 1 : 0;
+    return count;
+}
+
+// A sung take peaking at -1 dBFS comes out of the default harmony a few dB hotter.
+TEST_F (RenderCli, SaysHowManySamplesAnIntegerFormatClipped)
+{
+    const double rate = 48000.0;
+    auto take = lira::test::sungTone (220.0, rate, (int) rate, 0.4f, 30.0);
+    const float peak = std::abs (*std::max_element (take.begin(), take.end(), [] (float a, float b) { return std::abs (a) < std::abs (b); }));
+    for (auto& sample : take)
+        sample *= juce::Decibels::decibelsToGain (-1.0f) / peak;
+    const auto input = writeWav ("take.wav", { take }, rate);
+    const auto out = folder.getChildFile ("out.wav");
+
+    // Float output keeps every sample: it counts how many an integer format would clip.
+    const auto floatRun = runRender ({ input.getFullPathName(), out.getFullPathName(), "--bits", "32f" });
+    ASSERT_EQ (floatRun.exitCode, 0) << floatRun.output;
+    EXPECT_EQ (reportedClips (floatRun.output), -1) << floatRun.output;
+    const auto beyondFullScale = samplesBeyondFullScale (out);
+    ASSERT_GT (beyondFullScale, 0) << "the default harmony no longer runs hotter than its input";
+
+    for (const char* bits : { "24", "16" })
+    {
+        const auto errors = runRender ({ input.getFullPathName(), out.getFullPathName(), "--bits", bits }, juce::ChildProcess::wantStdErr);
+        EXPECT_EQ (errors.exitCode, 0) << errors.output;
+        EXPECT_EQ (reportedClips (errors.output), beyondFullScale) << bits << "-bit: " << errors.output;
+    }
+
+    const auto quieter = runRender ({ input.getFullPathName(), out.getFullPathName(), "--gain", "-6" });
+    EXPECT_EQ (quieter.exitCode, 0) << quieter.output;
+    EXPECT_EQ (reportedClips (quieter.output), -1) << quieter.output;
+    EXPECT_FALSE (quieter.output.contains ("clipped")) << quieter.output;
+}
+
+TEST_F (RenderCli, GainScalesTheOutput)
+{
+    const auto input = writeWav ("take.wav", { lira::test::sine (300.0, 48000.0, 9600, 0.5f) }, 48000.0);
+    const auto plain = folder.getChildFile ("plain.wav"), louder = folder.getChildFile ("louder.wav"), softer = folder.getChildFile ("softer.wav");
+    ASSERT_EQ (runRender ({ input.getFullPathName(), plain.getFullPathName(), "--bits", "32f" }).exitCode, 0);
+    ASSERT_EQ (runRender ({ input.getFullPathName(), louder.getFullPathName(), "--bits", "32f", "--gain", "+4.5" }).exitCode, 0);
+    ASSERT_EQ (runRender ({ input.getFullPathName(), softer.getFullPathName(), "--bits", "32f", "--gain", "-12" }).exitCode, 0);
+
+    for (int channel = 0; channel < 2; ++channel)
+    {
+        const auto a = readChannel (plain, channel), b = readChannel (louder, channel), c = readChannel (softer, channel);
+        ASSERT_EQ (a.size(), b.size());
+        ASSERT_EQ (a.size(), c.size());
+        for (size_t i = 0; i < a.size(); i += 7)
+        {
+            ASSERT_NEAR (b[i], a[i] * juce::Decibels::decibelsToGain (4.5f), 1.0e-5f) << i;
+            ASSERT_NEAR (c[i], a[i] * juce::Decibels::decibelsToGain (-12.0f), 1.0e-5f) << i;
+        }
+    }
 }
 } // namespace

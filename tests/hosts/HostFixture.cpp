@@ -62,13 +62,18 @@ void setRealValue (juce::AudioProcessorParameter& parameter, float realValue)
         parameter.setValueNotifyingHost (ranged->convertTo0to1 (realValue));
         return;
     }
-    // Hosted VST3 parameters are normalised only: a choice of N items steps by 1 / (N - 1), and a
-    // continuous one is set the way a user types a value, through the plug-in's own parsing.
+    // Hosted parameters are normalised only: a choice of N items steps by 1 / (N - 1), and a
+    // continuous one is typed.
     const int steps = parameter.getNumSteps();
     if (parameter.isDiscrete() && steps > 1)
         parameter.setValueNotifyingHost (realValue / (float) (steps - 1));
     else
-        parameter.setValueNotifyingHost (parameter.getValueForText (juce::String (realValue)));
+        typeValue (parameter, juce::String (realValue));
+}
+
+void typeValue (juce::AudioProcessorParameter& parameter, const juce::String& text)
+{
+    parameter.setValueNotifyingHost (parameter.getValueForText (text));
 }
 
 juce::AudioProcessorParameter* findByName (juce::AudioPluginInstance& plugin, const juce::String& name)

@@ -23,8 +23,14 @@ extern const char* const lv2Uri;
     DAW does (scan, describe, instantiate). Fails the calling test when it cannot. */
 std::unique_ptr<juce::AudioPluginInstance> loadLira (Format format, double sampleRate = 48000.0, int blockSize = 512);
 
-/** Sets a parameter the way a host's automation does, by its real value. */
+/** Sets a parameter the way a host's automation does, by its real value: a choice by its item
+    index, a switch by 0 or 1. A continuous hosted parameter gets the value typed as a bare number,
+    which an LV2 host reads as the real value but a VST3 host hands to the plug-in, which reads it
+    in the unit the parameter shows (0.3 on a percentage is 0.3 %): use typeValue() there. */
 void setRealValue (juce::AudioProcessorParameter& parameter, float realValue);
+
+/** Sets a parameter the way a user types a value into a host's generic editor. */
+void typeValue (juce::AudioProcessorParameter& parameter, const juce::String& text);
 
 /** Finds a parameter by its display name; null when there is none. */
 juce::AudioProcessorParameter* findByName (juce::AudioPluginInstance& plugin, const juce::String& name);

@@ -7,9 +7,17 @@ namespace lira::hosttest
 {
 namespace
 {
-    const std::vector<std::pair<const char*, float>> changedValues {
-        { "Modo", 2.0f }, { "Tonalidad", 4.0f }, { "Voz 3 encendida", 1.0f }, { "Voz 2 intervalo", 8.0f },
-        { "Voz 1 nivel", -12.0f }, { "Voz 4 retardo", 40.0f }, { "Ancho", 0.3f }, { "Salida", 1.0f },
+    struct Change
+    {
+        const char* name;
+        float realValue;
+        const char* shown; // how a VST3 host, which has no real values, types a continuous one
+    };
+
+    const std::vector<Change> changes {
+        { "Modo", 2.0f, nullptr }, { "Tonalidad", 4.0f, nullptr }, { "Voz 3 encendida", 1.0f, nullptr },
+        { "Voz 2 intervalo", 8.0f, nullptr }, { "Voz 1 nivel", -12.0f, "-12 dB" }, { "Voz 4 retardo", 40.0f, "40 ms" },
+        { "Ancho", 0.3f, "30 %" }, { "Salida", 1.0f, nullptr },
     };
 
     /** Runs a few blocks: an LV2 plug-in exchanges parameter values with its host while it runs. */
@@ -46,11 +54,14 @@ TEST_P (HostState, StateSurvivesSaveAndRestoreIntoANewInstance)
         auto plugin = loadLira (GetParam());
         ASSERT_NE (plugin, nullptr);
         plugin->prepareToPlay (48000.0, 256);
-        for (const auto& [name, value] : changedValues)
+        for (const auto& change : changes)
         {
-            auto* parameter = findByName (*plugin, name);
-            ASSERT_NE (parameter, nullptr) << name;
-            setRealValue (*parameter, value);
+            auto* parameter = findByName (*plugin, change.name);
+            ASSERT_NE (parameter, nullptr) << change.name;
+            if (GetParam() == Format::vst3 && change.shown != nullptr)
+                typeValue (*parameter, change.shown);
+            else
+                setRealValue (*parameter, change.realValue);
         }
         runAWhile (*plugin);
         before = valuesByName (*plugin);
@@ -66,8 +77,8 @@ TEST_P (HostState, StateSurvivesSaveAndRestoreIntoANewInstance)
     const auto after = valuesByName (*restored);
     for (const auto& [name, value] : before)
         EXPECT_NEAR (after.at (name), value, 1.0e-4f) << name;
-    for (const auto& [name, value] : changedValues)
-        EXPECT_NE (after.at (name), findByName (*restored, name)->getDefaultValue()) << name << " kept its default";
+    for (const auto& change : changes)
+        EXPECT_NE (after.at (change.name), findByName (*restored, change.name)->getDefaultValue()) << change.name << " kept its default";
 }
 
 TEST_P (HostState, EditorOpensAndClosesRepeatedly)

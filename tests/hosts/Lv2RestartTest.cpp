@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -128,4 +129,23 @@ TEST (Lv2Restart, NothingFromBeforeDeactivateComesOutAfterActivate)
 
     host.activate();
     EXPECT_LT (host.run (std::vector<float> (8192, 0.0f)), 1.0e-6f);
+}
+
+// The entry point finds each instance's processor in a registry; an instance created after a few
+// hundred others must be found, and so reset, like the first.
+TEST (Lv2Restart, AnInstanceAfterThreeHundredOthersStartsAfreshToo)
+{
+    std::vector<std::unique_ptr<BareLv2Host>> hosts;
+    for (int i = 0; i < 300; ++i)
+    {
+        hosts.push_back (std::make_unique<BareLv2Host>());
+        ASSERT_TRUE (hosts.back()->ready()) << "instance " << i;
+    }
+    auto& last = *hosts.back();
+    last.activate();
+    EXPECT_GT (last.run (lira::test::sungTone (220.0, 48000.0, 24000)), 0.05f);
+    last.deactivate();
+
+    last.activate();
+    EXPECT_LT (last.run (std::vector<float> (8192, 0.0f)), 1.0e-6f);
 }

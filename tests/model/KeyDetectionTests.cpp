@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using namespace lira;
 
 namespace
@@ -36,6 +38,7 @@ KeyResult sure (int key)
     r.margin = 0.3f;
     r.stableSeconds = 10.0f;
     r.chordWeight = 5.0f;
+    r.accompanied = true;
     return r;
 }
 
@@ -106,13 +109,15 @@ TEST (KeyDetection, AResultFromBeforeTheStartIsNeverAccepted)
     EXPECT_EQ (rig.detection.getState(), KeyDetection::State::idle);
 }
 
-TEST (KeyDetection, RunsToAnAppliedKeyWithNoEditorAndThenStopsAnalysing)
+/** Runs a detection to its end on an A-minor piece over a band, ticked only by the processor's own timer;
+    an editor is open from the start and closed after the first seconds when closeEditorMidway. */
+void runDetectionToItsEnd (bool closeEditorMidway)
 {
-    // The processor ticks the detection from the message loop; no editor exists at all.
     test::OfflineRunner runner;
     LiraProcessor& processor = runner.processor();
     processor.setParameterValue ("mode", 2.0f); // chord mode gives way to the detected scale
     processor.setParameterValue ("root", 0.0f);
+    std::unique_ptr<juce::AudioProcessorEditor> editor (closeEditorMidway ? processor.createEditorIfNeeded() : nullptr);
 
     test::PieceOptions piece;
     piece.key = 21; // A minor
@@ -123,6 +128,8 @@ TEST (KeyDetection, RunsToAnAppliedKeyWithNoEditorAndThenStopsAnalysing)
     const int block = 48000 / 10;
     for (size_t start = 0; start < audio.size() && processor.getKeyDetection().isListening(); start += (size_t) block)
     {
+        if (start >= 48000)
+            editor.reset();
         const auto count = std::min (audio.size() - start, (size_t) block);
         runner.runMono ({ audio.begin() + (long) start, audio.begin() + (long) (start + count) });
         test::pumpMessages (60);
@@ -137,4 +144,55 @@ TEST (KeyDetection, RunsToAnAppliedKeyWithNoEditorAndThenStopsAnalysing)
     const float heard = processor.getKeyDetector().getResult().secondsListened;
     runner.runMono (std::vector<float> (48000, 0.1f));
     EXPECT_EQ (processor.getKeyDetector().getResult().secondsListened, heard) << "the detector is no longer fed";
+}
+
+TEST (KeyDetection, RunsToAnAppliedKeyWithNoEditorAndThenStopsAnalysing)
+{
+    runDetectionToItsEnd (false);
+}
+
+TEST (KeyDetection, RunsToAnAppliedKeyWhenTheEditorClosesWhileListening)
+{
+    const juce::ScopedJuceInitialiser_GUI gui;
+    runDetectionToItsEnd (true);
+}
+
+TEST (KeyAcceptance, DemandsMoreOfALoneVoiceThanOfABand)
+{
+    enum Heard { band, voice, undecided };
+    struct Case
+    {
+        const char* what;
+        Heard heard;
+        int key;
+        float listened, confidence, margin, stable;
+        bool accepted;
+    };
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const Case cases[] {
+        { "chords settle the key within seconds", band, 21, 3.2f, 0.3f, 0.2f, 2.0f, true },
+        { "too early even over a band", band, 21, 2.5f, 0.3f, 0.4f, 2.0f, false },
+        { "two keys neck and neck", band, 21, 8.0f, 0.8f, 0.05f, 6.0f, false },
+        { "a best key that just changed", band, 21, 8.0f, 0.8f, 0.3f, 0.5f, false },
+        { "a lone voice clearly ahead for a while", voice, 9, 9.0f, 0.8f, 0.25f, 3.0f, true },
+        { "a lone voice with its relative key close", voice, 9, 15.0f, 0.85f, 0.12f, 10.0f, false },
+        { "a lone voice, band-fast", voice, 9, 3.2f, 0.8f, 0.3f, 2.0f, false },
+        { "a lone voice that fits no key well", voice, 9, 12.0f, 0.6f, 0.3f, 8.0f, false },
+        { "not yet known what is heard", undecided, 9, 20.0f, 0.95f, 0.5f, 15.0f, false },
+        { "no key", band, -1, 20.0f, 0.95f, 0.5f, 15.0f, false },
+        { "a key past the last", band, 24, 20.0f, 0.95f, 0.5f, 15.0f, false },
+        { "NaN evidence", voice, 9, 20.0f, nan, 0.5f, 15.0f, false },
+    };
+    for (const auto& c : cases)
+    {
+        KeyResult r;
+        r.key = c.key;
+        r.secondsListened = c.listened;
+        r.confidence = c.confidence;
+        r.margin = c.margin;
+        r.stableSeconds = c.stable;
+        r.accompanied = c.heard == band;
+        r.soloVoice = c.heard == voice;
+        EXPECT_EQ (isKeyAccepted (r), c.accepted) << c.what;
+    }
 }

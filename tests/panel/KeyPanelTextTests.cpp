@@ -51,6 +51,7 @@ TEST (KeyPanelTexts, EveryFixedTextFitsItsBox)
     sure.margin = 1.0f;
     sure.stableSeconds = 30.0f;
     sure.chordWeight = 9.0f;
+    sure.accompanied = true;
     detection.start();
     sure.generation = feed.keyDetectGeneration.load();
     ASSERT_TRUE (feed.keyResult.tryPublish (sure));

@@ -180,6 +180,7 @@ TEST (PanelKeyPanel, DetectorStatesInTheirOrder)
     sure.margin = 0.5f;
     sure.stableSeconds = 15.0f;
     sure.chordWeight = 5.0f;
+    sure.accompanied = true;
     sure.generation = feed.keyDetectGeneration.load();
     ASSERT_TRUE (feed.keyResult.tryPublish (sure));
     detection.tick (0.1);

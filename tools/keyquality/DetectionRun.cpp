@@ -13,7 +13,8 @@ namespace
     {
         return a.key == b.key && a.confidence == b.confidence && a.secondsListened == b.secondsListened
                && a.runnerUp == b.runnerUp && a.margin == b.margin && a.stableSeconds == b.stableSeconds
-               && a.soloVoice == b.soloVoice && a.chordWeight == b.chordWeight;
+               && a.soloVoice == b.soloVoice && a.accompanied == b.accompanied && a.chordWeight == b.chordWeight
+               && a.accompaniment == b.accompaniment;
     }
 } // namespace
 

@@ -278,7 +278,7 @@ void printWrongKeys (const std::vector<PieceRun>& runs)
         std::printf ("  %-13s %-24s as %-9s (%s) at %4.1f s: confidence %.2f, margin %.3f, stable %.1f s, %s, chords %.1f; best at the end %s\n",
                      conditionName (run.accompanied), run.piece->name.c_str(), test::keyName (d.acceptedKey).c_str(),
                      relationName (relationOf (run.piece->key, d.acceptedKey)), d.acceptedSeconds, r.confidence, r.margin,
-                     r.stableSeconds, r.soloVoice ? "solo voice" : "not solo", r.chordWeight,
+                     r.stableSeconds, r.soloVoice ? "solo voice" : r.accompanied ? "accompanied" : "not judged yet", r.chordWeight,
                      d.finalKey >= 0 ? test::keyName (d.finalKey).c_str() : "none");
         ++count;
     }

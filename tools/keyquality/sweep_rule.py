@@ -7,9 +7,8 @@ for 5 s or more; then searches threshold rules of the form
 
     accept when key >= 0, listened >= L, confidence >= C, margin >= M and stableSeconds >= S
 
-with one set of thresholds for results that look accompanied and one for a voice alone, where
-"accompanied" is either the detector's own soloVoice flag being off, or recognised triads coming in
-at a rate of R or more per second listened (chordWeight / listened). The band thresholds are chosen
+with one set of thresholds for results the detector judges accompanied and one for those it judges a
+lone voice (its accompanied and soloVoice flags); a result that is neither is never accepted. The band thresholds are chosen
 first (no wrong key at all), then the voice thresholds (at most 1 wrong key in 20 pieces sung alone),
 each as often right as possible, soonest. Needs numpy (Debian: python3-numpy).
 
@@ -50,6 +49,7 @@ class Traces:
         self.margin = column("margin")
         self.stable = column("stableSeconds")
         self.solo = column("soloVoice", int) == 1
+        self.accompanied = column("accompanied", int) == 1
         self.chord_rate = column("chordWeight") / np.maximum(self.listened, 1e-3)
         self.accepted_now = column("accepted", int) == 1
         self.right = self.key == self.true_key
@@ -131,8 +131,8 @@ def branch_accepts(traces, thresholds):
 
 BAND_GRID = dict(listened=(2.0, 3.0, 4.0, 5.0), confidence=(0.0, 0.3, 0.4, 0.5),
                  margin=(0.0, 0.05, 0.1, 0.15, 0.2, 0.25), stable=(0.0, 0.5, 1.0, 2.0, 3.0))
-VOICE_GRID = dict(listened=(5.0, 8.0, 10.0, 12.0, 15.0), confidence=(0.0, 0.5, 0.55, 0.6, 0.65, 0.7),
-                  margin=(0.0, 0.1, 0.15, 0.2, 0.25, 0.3, 0.35, 0.4), stable=(0.0, 2.0, 4.0, 6.0, 8.0, 10.0, 12.0))
+VOICE_GRID = dict(listened=(5.0, 6.0, 7.0, 8.0, 10.0, 12.0), confidence=(0.0, 0.6, 0.65, 0.7, 0.75, 0.8),
+                  margin=(0.1, 0.15, 0.18, 0.2, 0.22, 0.25, 0.3, 0.35), stable=(0.0, 1.0, 2.0, 4.0, 6.0, 8.0))
 
 
 def grid(g):
@@ -144,8 +144,8 @@ def describe(thresholds):
     return f"listened >= {listened:g} s, confidence >= {confidence:g}, margin >= {margin:g}, stable >= {stable:g} s"
 
 
-def sweep(traces, banded, title):
-    """banded: rows that take the band thresholds; the rest take the voice thresholds."""
+def sweep(traces, banded, voiced, title):
+    """banded: rows that take the band thresholds; voiced: rows that take the voice thresholds."""
     print(title)
     # The band thresholds first: no wrong key anywhere, as many right within 10 s as can be, soonest.
     candidates = []
@@ -165,7 +165,7 @@ def sweep(traces, banded, title):
     with_band = banded & branch_accepts(traces, band)
     candidates = []
     for t in grid(VOICE_GRID):
-        outcome = Outcome(traces, traces.first_accepted(with_band | (~banded & branch_accepts(traces, t))))
+        outcome = Outcome(traces, traces.first_accepted(with_band | (voiced & branch_accepts(traces, t))))
         alone = outcome[False]
         if alone["wrong"] * 20 <= alone["runs"] and outcome[True]["wrong"] == 0:
             candidates.append((-alone["right20"], -outcome[True]["right10"], alone["wrong"], alone["median"], t, outcome))
@@ -202,9 +202,7 @@ def main():
                  lambda accompanied, right: heard[(traces.accompanied_run[traces.run[heard]] == accompanied)
                                                   & (traces.right[heard] == right)])
 
-    sweep(traces, ~traces.solo, "Thresholds by the detector's soloVoice flag (band thresholds where it is off)")
-    for rate in (14.0, 16.0, 17.0, 18.0):
-        sweep(traces, traces.chord_rate >= rate, f"Thresholds by the rate of recognised triads (band thresholds at {rate:g} or more a second)")
+    sweep(traces, traces.accompanied, traces.solo, "Thresholds by the detector's accompanied and soloVoice flags")
 
 
 if __name__ == "__main__":
