@@ -1,7 +1,7 @@
 #include "support/Measure.h"
 #include "support/OfflineRunner.h"
 #include "support/Signals.h"
-#include "support/SpectralEnvelope.h"
+#include "support/FormantEnvelope.h"
 #include "support/SungVowels.h"
 
 #include <gtest/gtest.h>

@@ -73,7 +73,7 @@ TEST (SungVowels, RoundedVowelLeansOnItsFundamentalAndEveryVowelKeepsItsLevel)
     }
 }
 
-TEST (SungVowels, FormantShiftScalesTheSpectralEnvelopeInFrequency)
+TEST (SungVowels, FormantShiftScalesTheFormantEnvelopeInFrequency)
 {
     // An octave up, harmonic 2k of the moved voice sits where harmonic k of the plain one does on
     // the envelope; the source's tilt and the level normalisation differ between them only by a

@@ -11,7 +11,7 @@ fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 [ -f "$bundle/dsp.ttl" ] || { echo "no LV2 bundle at $bundle"; exit 1; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-# A private LV2 path with only this bundle and the system's specifications.
+# A private LV2 path with only this bundle and the system's LV2 vocabularies (core, units, ...).
 ln -s "$(cd "$bundle" && pwd)" "$work/LIRA.lv2"
 export LV2_PATH="$work:/usr/lib/lv2"
 

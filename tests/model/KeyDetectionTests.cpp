@@ -4,6 +4,7 @@
 #include "support/KeyPieces.h"
 #include "support/MessagePump.h"
 #include "support/OfflineRunner.h"
+#include "support/SureKeyResult.h"
 
 #include <gtest/gtest.h>
 
@@ -28,19 +29,7 @@ struct SessionRig
     }
 };
 
-KeyResult sure (int key)
-{
-    KeyResult r;
-    r.key = key;
-    r.confidence = 0.9f;
-    r.secondsListened = 12.0f;
-    r.runnerUp = (key + 7) % 24;
-    r.margin = 0.3f;
-    r.stableSeconds = 10.0f;
-    r.chordWeight = 5.0f;
-    r.accompanied = true;
-    return r;
-}
+KeyResult sure (int key) { return test::sureKeyResult (key, 0); }
 
 float parameter (LiraProcessor& p, const char* id) { return p.parameters.getRawParameterValue (id)->load(); }
 } // namespace

@@ -9,6 +9,7 @@
 
 #include "editor/Palette.h"
 #include "engine/LiraProcessor.h"
+#include "support/SureKeyResult.h"
 
 #include <gtest/gtest.h>
 
@@ -173,16 +174,7 @@ TEST (PanelKeyPanel, DetectorStatesInTheirOrder)
     }
 
     // A sure answer: "DETECTADO" for three seconds, then ready again.
-    lira::KeyResult sure;
-    sure.key = 21;
-    sure.confidence = 0.95f;
-    sure.secondsListened = 20.0f;
-    sure.margin = 0.5f;
-    sure.stableSeconds = 15.0f;
-    sure.chordWeight = 5.0f;
-    sure.accompanied = true;
-    sure.generation = feed.keyDetectGeneration.load();
-    ASSERT_TRUE (feed.keyResult.tryPublish (sure));
+    ASSERT_TRUE (feed.keyResult.tryPublish (lira::test::sureKeyResult (21, feed.keyDetectGeneration.load())));
     detection.tick (0.1);
     ASSERT_EQ (detection.getState(), lira::KeyDetection::State::detected);
     EXPECT_EQ (lui::detectorReadout (detection, 8.0, false).text, "DETECTADO");

@@ -11,6 +11,7 @@
 #include "support/Signals.h"
 #include "support/Artefacts.h"
 #include "support/MessagePump.h"
+#include "support/SureKeyResult.h"
 
 #include <gtest/gtest.h>
 
@@ -446,16 +447,7 @@ TEST_F (RenderFixture, KeyDetectedNoticeInMint)
 {
     LiraProcessor processor;
     processor.startKeyDetection();
-    lira::KeyResult sure;
-    sure.key = 21;   // A minor
-    sure.confidence = 0.99f;
-    sure.secondsListened = 30.0f;
-    sure.margin = 1.0f;
-    sure.stableSeconds = 30.0f;
-    sure.chordWeight = 9.0f;
-    sure.accompanied = true;
-    sure.generation = processor.feed.keyDetectGeneration.load();
-    ASSERT_TRUE (processor.feed.keyResult.tryPublish (sure));
+    ASSERT_TRUE (processor.feed.keyResult.tryPublish (lira::test::sureKeyResult (21, processor.feed.keyDetectGeneration.load()))); // A minor
     const auto until = juce::Time::getMillisecondCounter() + 2000;
     while (processor.getKeyDetection().getState() != lira::KeyDetection::State::detected && juce::Time::getMillisecondCounter() < until)
         lira::test::pumpMessages (20);

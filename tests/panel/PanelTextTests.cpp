@@ -8,6 +8,7 @@
 #include "panel/KeyPanel.h"
 #include "panel/Layout.h"
 #include "panel/VoiceStrips.h"
+#include "support/SureKeyResult.h"
 
 #include <gtest/gtest.h>
 
@@ -47,17 +48,8 @@ juce::StringArray detectorReadouts()
     EXPECT_EQ (detection.getState(), lira::KeyDetection::State::failed);
     add();
 
-    lira::KeyResult sure;
-    sure.key = 0;
-    sure.confidence = 0.99f;
-    sure.secondsListened = 30.0f;
-    sure.margin = 1.0f;
-    sure.stableSeconds = 30.0f;
-    sure.chordWeight = 9.0f;
-    sure.accompanied = true;
     detection.start();
-    sure.generation = feed.keyDetectGeneration.load();
-    EXPECT_TRUE (feed.keyResult.tryPublish (sure));
+    EXPECT_TRUE (feed.keyResult.tryPublish (lira::test::sureKeyResult (0, feed.keyDetectGeneration.load())));
     detection.tick (0.1);
     EXPECT_EQ (detection.getState(), lira::KeyDetection::State::detected);
     add();

@@ -2,7 +2,7 @@
 
 #include "FramePitch.h"
 #include "Materials.h"
-#include "support/SpectralEnvelope.h"
+#include "support/FormantEnvelope.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "support/SpectralEnvelope.h"
+#include "support/FormantEnvelope.h"
 
 #include <juce_dsp/juce_dsp.h>
 
