@@ -15,6 +15,13 @@ public:
     /** Paints the glow with `alpha` at its centre. */
     void draw (juce::Graphics& g, float alpha);
 
+    /** The opacity `draw` blits with for an alpha: the framework keeps it as a byte, so alphas with equal bytes
+        draw the same pixels. 0 when nothing is drawn. */
+    static juce::uint8 drawnOpacity (float alpha) noexcept
+    {
+        return alpha <= 0.0f ? (juce::uint8) 0 : juce::Colours::black.withAlpha (juce::jmin (1.0f, alpha)).getAlpha();
+    }
+
     const juce::Image& getImage() const noexcept { return image; }
 
 private:

@@ -77,13 +77,13 @@ void Content::paintOrb (juce::Graphics& g)
     const auto& feed = processor.feed;
     const auto c = layout::orbCentre;
 
-    dimFactor = values.isOn (bypass) ? 0.35f : 1.0f;
+    dimFactor = orbDimFactor (values.isOn (bypass));
     const int mode = values.index (lira::ids::mode);
     const auto harmony = orbHarmony (mode, values.index (root), values.index (lira::ids::scale), values.index (chRoot),
                                      values.index (chType));
     const float inputNote = feed.inputNote.load();
 
-    outerGlow.draw (g, (inputGlow * 0.22f + 0.1f) * dimFactor);
+    outerGlow.draw (g, outerGlowAlpha (inputGlow, dimFactor));
 
     for (int k = 0; k < 12; ++k)
     {
@@ -120,7 +120,7 @@ void Content::paintOrb (juce::Graphics& g)
     for (int v = 0; v < layout::numVoices; ++v)
         paintSatellite (g, v, false);
 
-    innerGlow.draw (g, dimFactor * inputGlow * 0.25f + 0.3f);
+    innerGlow.draw (g, innerGlowAlpha (inputGlow, dimFactor));
 
     const juce::Rectangle<float> sphere { 325.0f, 415.0f, 230.0f, 230.0f };
     radialFill (g, { 400.0f, 485.0f }, juce::Colour (0x8c1d4a5cu), { 555.0f, 645.0f }, juce::Colour (0xd904090du), sphere);
@@ -132,7 +132,7 @@ void Content::paintOrb (juce::Graphics& g)
     g.setColour (colourWhite.withAlpha ((juce::uint8) 0x29));
     g.strokePath (highlight, juce::PathStrokeType (3.0f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
 
-    const float r = dimFactor * inputGlow * 12.0f + 30.0f;
+    const float r = orbCoreRadius (inputGlow, dimFactor);
     const juce::Colour halo (0xff9fe4ffu);
     radialFill (g, c, halo.withAlpha ((dimFactor * 0.5f + 0.5f) * 0.75f), { c.x + 3.2f * r, c.y }, halo.withAlpha (0.0f),
                 around (c, 3.2f * r));

@@ -1,0 +1,204 @@
+#include "panel/Content.h"
+
+#include "editor/MusicText.h"
+#include "editor/Text.h"
+#include "engine/LiraProcessor.h"
+#include "model/PresetManager.h"
+#include "panel/ControlIds.h"
+#include "panel/HarmonyOrb.h"
+#include "panel/HeaderSection.h"
+#include "panel/InputSection.h"
+#include "panel/KeyPanel.h"
+#include "panel/Layout.h"
+#include "panel/OutputSection.h"
+#include "panel/PanelDrawing.h"
+#include "panel/PanelValues.h"
+#include "panel/SectionAreas.h"
+#include "panel/ValueDigest.h"
+#include "panel/VoiceStrips.h"
+
+#include <array>
+#include <cmath>
+
+namespace lui
+{
+namespace
+{
+using Rect = juce::Rectangle<float>;
+
+Rect around (juce::Point<float> c, float r) { return { c.x - r, c.y - r, 2.0f * r, 2.0f * r }; }
+
+/** A hover id when it is one of `ids`, otherwise none: an area only changes with the hovers it shows. */
+template <typename Matches>
+int hoverAmong (int hoverId, Matches&& matches) { return matches (hoverId) ? hoverId : control::none; }
+
+/** Collects the areas in their fixed order; each area's place grows by two units for the soft edges of its lines. */
+struct AreaList
+{
+    std::vector<ShownArea> areas;
+
+    void add (Rect bounds, const ValueDigest& digest)
+    {
+        areas.push_back ({ bounds.isEmpty() ? juce::Rectangle<int>() : bounds.getSmallestIntegerContainer().expanded (2), digest.get() });
+    }
+    void add (juce::Rectangle<int> bounds, const ValueDigest& digest) { areas.push_back ({ bounds, digest.get() }); }
+};
+} // namespace
+
+std::vector<ShownArea> Content::shownAreas() const
+{
+    using namespace lira::ids;
+    const PanelValues values (processor.parameters);
+    const auto& feed = processor.feed;
+    AreaList list;
+    list.areas.reserve (40);
+
+    // Header: the preset and the buttons; the latency and the "saved" notice change on their own.
+    const int headerHover = hoverAmong (hoverId, [] (int id)
+                                        { return id == control::previousPreset || id == control::nextPreset || id == control::menuButton; });
+    list.add (sectionArea::header, ValueDigest().add (processor.presetManager->getCurrentPresetName()).add (headerHover)
+                                       .add (processor.compareSlot).add (values.isOn (bypass)));
+    list.add (Rect { 900.0f, 30.0f, 142.0f, 20.0f }, ValueDigest().add (latencyText (feed.latencyMs.load())));
+    const bool saved = juce::Time::getMillisecondCounter() < savedNoticeUntil;
+    list.add (Rect { 900.0f, 60.0f, 142.0f, 22.0f }, ValueDigest().add (saved));
+    list.add (layout::glowDash (layout::saveButton).expanded (3.0f), ValueDigest().add (saved));
+
+    // Input meter: the tuning readout and the level bars.
+    const float sungNote = feed.inputNote.load();
+    const bool sung = sungNote > 0.0f && std::isfinite (sungNote);
+    ValueDigest tuning;
+    tuning.add (sung);
+    if (sung)
+    {
+        const auto reading = tuningReadout (sungNote);
+        tuning.add (reading.note).add (reading.cents).add (reading.needleX).add (reading.inTune)
+            .add (frequencyText (feed.detectedHz.load()));
+    }
+    list.add (Rect { 60.0f, 158.0f, 250.0f, 52.0f }, tuning);
+
+    ValueDigest bars;
+    for (int i = 0; i < levelBars; ++i)
+        bars.add (levelBarHeight (levelHistory[(size_t) levelBarEntry (levelHistoryWrite, i, levelHistorySize)]));
+    const auto& inner = layout::inputInner;
+    list.add (Rect { inner.getX(), inner.getBottom() - 22.0f, inner.getWidth(), 22.0f }, bars);
+
+    // Key panel: the mode, the key or chord and the tabs; the detector's readout pulses on its own.
+    const int mode = values.index (lira::ids::mode);
+    const int tabHover = hoverAmong (hoverId, [] (int id) { return id >= control::modeTab (0) && id <= control::modeTab (2); });
+    list.add (sectionArea::keyPanel,
+              ValueDigest().add (mode).add (hoverId == control::keyName).add (tabHover)
+                  .add (keyPanelMainText (mode, values.index (root), values.index (scale), values.index (chRoot),
+                                          values.index (chType), feed.heldNoteCount.load())));
+    const auto readout = detectorReadout (processor.getKeyDetection(), clockSeconds, hoverId == control::keyDetector);
+    list.add (detectorReadoutText.area, ValueDigest().add (readout.text).add (readout.colour));
+
+    // Harmony orb: labels, orbits, glows and core, the ring markers and the four satellites.
+    const float dim = orbDimFactor (values.isOn (bypass));
+    const auto harmony = orbHarmony (mode, values.index (root), values.index (scale), values.index (chRoot), values.index (chType));
+    ValueDigest labels;
+    labels.add (harmony.base).add (mode == 1);
+    for (bool inSet : harmony.inSet)
+        labels.add (inSet);
+    list.add (sectionArea::orb, labels);
+
+    const auto c = layout::orbCentre;
+    ValueDigest orbits;
+    orbits.add (dim);
+    for (int v = 0; v < layout::numVoices; ++v)
+        orbits.add (values.voiceOn (v, on));
+    list.add (around (c, 250.0f), orbits);
+
+    list.add (around (c, orbGlowRadius + 1.0f), ValueDigest().add ((std::uint32_t) GlowImage::drawnOpacity (outerGlowAlpha (inputGlow, dim)))
+                                                    .add ((std::uint32_t) GlowImage::drawnOpacity (innerGlowAlpha (inputGlow, dim))));
+    list.add (around (c, 3.2f * orbCoreRadius (1.0f, 1.0f) + 1.0f),
+              ValueDigest().add (dim).add (orbCoreRadius (inputGlow, dim))
+                  .add (sungNote > 0.0f ? noteNameWithOctave ((int) std::round (sungNote)) : juce::String()));
+
+    const bool markers = sungNote > 0.0f && dim > 0.5f;
+    const auto marker = [&] (bool shown, float note, float radius)
+    {
+        if (! shown)
+            return list.add (Rect(), ValueDigest());
+        const auto p = layout::orbPoint (layout::orbRingRadius, ringAngle (note, harmony.base));
+        list.add (around (p, radius), ValueDigest().add (p.x).add (p.y));
+    };
+    marker (markers, sungNote, 8.55f);
+    for (int v = 0; v < layout::numVoices; ++v)
+    {
+        const float note = feed.voiceNote[(size_t) v].load();
+        marker (markers && note > 0.0f && values.voiceOn (v, on), note, 6.65f);
+    }
+
+    for (int v = 0; v < layout::numVoices; ++v)
+    {
+        const auto point = orbitPoint (v, orbitPhase[(size_t) v]);
+        const auto p = point.position;
+        const bool active = values.voiceOn (v, on) && ! values.voiceOn (v, mute);
+        const float note = feed.voiceNote[(size_t) v].load();
+        const bool named = active && note > 0.0f && sungNote > 0.0f;
+        // The widest glow (a full voice) and the note name beside it.
+        const auto bounds = around (p, 18.0f + 26.0f).getUnion ({ p.x + 12.0f, p.y - 22.0f, 50.0f, 16.0f });
+        list.add (bounds, ValueDigest().add (p.x).add (p.y).add (point.depth).add (active).add (dim)
+                              .add (voiceGlow[(size_t) v]).add (named ? noteNameWithOctave ((int) std::round (note)) : juce::String()));
+    }
+
+    // Voice strips: the controls, and on their own the sounding note and the level bar.
+    for (int i = 0; i < layout::numVoices; ++i)
+    {
+        const float x0 = layout::stripX (i);
+        const bool voiceOn = values.voiceOn (i, on);
+        ValueDigest strip;
+        strip.add (voiceOn).add (values.voiceOn (i, mute)).add (values.voiceOn (i, solo)).add ((int) values.voiceRaw (i, step))
+            .add (mode).add (hoverAmong (hoverId, [i] (int id) { return id >= control::intervalPosition (i, 0)
+                                                                        && id < control::intervalPosition (i, layout::numSteps); }));
+        for (const char* suffix : { pan, tim, hum, del, lvl })
+            strip.add (values.voiceNormalised (i, suffix));
+        list.add (sectionArea::strip (i), strip);
+
+        const float voiceNote = feed.voiceNote[(size_t) i].load();
+        list.add (Rect { x0 + 18.0f, 193.0f, 110.0f, 46.0f },
+                  ValueDigest().add (voiceOn).add (stripShowsNote (voiceNote, sungNote, mode) ? noteNameWithOctave ((int) std::round (voiceNote))
+                                                                                               : juce::String()));
+        list.add (Rect { x0 + 159.0f, 215.0f, 3.0f, 40.0f },
+                  ValueDigest().add (voiceOn).add (juce::jlimit (0.0f, 1.0f, voiceGlow[(size_t) i])));
+    }
+
+    // Output section: the knobs and the switch, and each meter column on its own.
+    ValueDigest outputs;
+    for (const char* id : { harm, width, dbl, air })
+        outputs.add (values.normalised (id));
+    outputs.add (values.isOn (outmode));
+    list.add (Rect { 138.0f, 846.0f, 652.0f, 116.0f }, outputs);
+    const std::array<float, 2> levels { feed.outputLevelL.load(), feed.outputLevelR.load() };
+    for (int column = 0; column < 2; ++column)
+        list.add (layout::outputMeterSegment (column, 0).getUnion (layout::outputMeterSegment (column, layout::outputMeterSegments - 1)),
+                  ValueDigest().add (meterSegments (levels[(size_t) column])));
+
+    // Live trace: every line as it stands in its window, and the grid.
+    TraceRings rings;
+    readTraceRings (feed, rings);
+    ValueDigest trace;
+    trace.add (traceCentre).add (mode).add (values.index (root)).add (juce::jlimit (0, 7, values.index (scale)));
+    for (const auto& ring : rings)
+        for (float v : ring)
+            trace.add (v);
+    list.add (sectionArea::trace, trace);
+
+    // The value bubble of the dragged or hovered knob or fader.
+    const int bubbleId = dragId >= 0 ? dragId : hoverId;
+    const auto target = parameterForControl (bubbleId);
+    auto* parameter = target ? processor.parameters.getParameter (target->parameterId) : nullptr;
+    if (parameter != nullptr)
+    {
+        const auto text = bubbleText (*parameter);
+        list.add (bubbleBox (target->anchor, makeFont (assets->mono, 10.0f).getStringWidthFloat (text)),
+                  ValueDigest().add (bubbleId).add (text));
+    }
+    else
+    {
+        list.add (Rect(), ValueDigest());
+    }
+
+    return std::move (list.areas);
+}
+} // namespace lui
