@@ -3,6 +3,7 @@
 #include "editor/Palette.h"
 #include "editor/Text.h"
 #include "engine/LiraProcessor.h"
+#include "panel/DevicePixels.h"
 #include "panel/HarmonyOrb.h"
 #include "panel/InputSection.h"
 #include "panel/Layout.h"
@@ -119,7 +120,7 @@ void Content::paintBackground (juce::Graphics& g)
     }
 
     if (cachedBackground.isValid() && ! g.getClipBounds().isEmpty())
-        g.drawImageTransformed (cachedBackground, juce::AffineTransform::scale (1.0f / s));
+        drawAtDevicePixel (g, cachedBackground, {}, s);
 }
 
 void Content::paintValueBubble (juce::Graphics& g)

@@ -6,7 +6,7 @@ namespace lui
 {
 /** A large radial glow of one colour fading linearly from the centre to nothing at its radius, the same as a radial
     gradient fill of its disc. The fade is rendered once per device pixel scale and then drawn as a plain blit with the
-    frame's opacity, which costs a fraction of evaluating the gradient on every pixel of every frame. */
+    frame's opacity (from a copy made when the opacity changes), which costs a fraction of evaluating the gradient on every pixel of every frame. */
 class GlowImage
 {
 public:
@@ -31,6 +31,8 @@ private:
     float radius;
     juce::Colour colour;
     juce::Image image;
+    juce::Image tinted;               // the image at the last drawn opacity
+    juce::uint8 tintOpacity = 0;
     juce::Point<int> origin;   // device pixel of the image's top-left corner
     float scale = -1.0f;
 };

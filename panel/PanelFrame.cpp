@@ -1,8 +1,10 @@
 #include "panel/PanelFrame.h"
 
+#include "panel/DevicePixels.h"
 #include "panel/Layout.h"
 
-#include <cmath>
+#include <cstring>
+#include <utility>
 
 namespace lui
 {
@@ -10,16 +12,6 @@ namespace
 {
 const juce::Rectangle<int> wholePanel { 0, 0, (int) layout::designWidth, (int) layout::designHeight };
 
-/** 1 / s, nudged by a unit in the last place where needed so that s times it is exactly 1: the frame is then drawn
-    as a plain copy instead of being resampled. */
-float exactInverse (float s)
-{
-    const float inverse = 1.0f / s;
-    for (const float candidate : { inverse, std::nextafter (inverse, 0.0f), std::nextafter (inverse, 2.0f * inverse) })
-        if (s * candidate == 1.0f)
-            return candidate;
-    return inverse;
-}
 } // namespace
 
 juce::Rectangle<int> PanelFrame::devicePixels (juce::Rectangle<int> designArea, float s)
@@ -66,27 +58,70 @@ juce::RectangleList<int> PanelFrame::update (float newScale, const std::vector<S
     return areas;
 }
 
+namespace
+{
+/** The device rectangles to paint: overlapping or touching ones joined into their bounding box. */
+std::vector<juce::Rectangle<int>> joinedRectangles (std::vector<juce::Rectangle<int>> rects)
+{
+    for (bool joined = true; joined;)
+    {
+        joined = false;
+        for (size_t i = 0; i < rects.size() && ! joined; ++i)
+            for (size_t j = i + 1; j < rects.size() && ! joined; ++j)
+                if (rects[i].expanded (1).intersects (rects[j]))
+                {
+                    rects[i] = rects[i].getUnion (rects[j]);
+                    rects.erase (rects.begin() + (long) j);
+                    joined = true;
+                }
+    }
+    return rects;
+}
+
+void copyPixels (const juce::Image& from, juce::Image& to, juce::Rectangle<int> area)
+{
+    const juce::Image::BitmapData source (from, juce::Image::BitmapData::readOnly);
+    const juce::Image::BitmapData target (to, area.getX(), area.getY(), area.getWidth(), area.getHeight(),
+                                          juce::Image::BitmapData::writeOnly);
+    for (int y = 0; y < area.getHeight(); ++y)
+        std::memcpy (target.getLinePointer (y), source.getLinePointer (y), (size_t) (area.getWidth() * target.pixelStride));
+}
+} // namespace
+
 void PanelFrame::paintInto (const juce::RectangleList<int>& designAreas, const Painter& paint)
 {
-    juce::RectangleList<int> pixels;
+    std::vector<juce::Rectangle<int>> rects;
     for (const auto& r : designAreas)
-        pixels.add (devicePixels (r, scale));
-    pixels.clipTo (image.getBounds());
-    if (pixels.isEmpty())
-        return;
+    {
+        const auto pixels = devicePixels (r, scale).getIntersection (image.getBounds());
+        if (! pixels.isEmpty())
+            rects.push_back (pixels);
+    }
 
-    // The framework fills a path over the clip's bounding box and moves whatever lies past the box's right edge onto
-    // its last pixel column. Reaching out to the image's right edge puts that column where a full repaint has it, so
-    // every pixel inside the areas comes out exactly as in a full repaint.
-    pixels.add ({ image.getWidth() - 1, pixels.getBounds().getY(), 1, 1 });
+    // The framework's renderer makes a few pixels depend on the clip: it blends the first pixel of every run of a fill
+    // with its own rounding, it moves whatever lies past the clip's right edge onto the clip's last pixel column, and
+    // where a clip is more than one rectangle it rewrites the rows it cuts, which can round a pixel differently. So
+    // each rectangle is painted on its own, through a one-rectangle clip that reaches one pixel further on both sides,
+    // and those two columns get their pixels back afterwards: inside the rectangle every pixel then comes out exactly
+    // as in a full repaint.
+    for (const auto& r : joinedRectangles (std::move (rects)))
+    {
+        const auto clip = r.withLeft (juce::jmax (0, r.getX() - 1)).withRight (juce::jmin (image.getWidth(), r.getRight() + 1));
+        std::vector<std::pair<juce::Rectangle<int>, juce::Image>> kept;
+        for (const auto& column : { clip.withRight (r.getX()), clip.withLeft (r.getRight()) })
+            if (! column.isEmpty())
+                kept.emplace_back (column, image.getClippedImage (column).createCopy());
 
-    for (const auto& r : pixels)
         image.clear (r);
-
-    juce::Graphics g (image);
-    g.reduceClipRegion (pixels);
-    g.addTransform (juce::AffineTransform::scale (scale));
-    paint (g, designAreas);
+        {
+            juce::Graphics g (image);
+            g.reduceClipRegion (clip);
+            g.addTransform (juce::AffineTransform::scale (scale));
+            paint (g, juce::RectangleList<int> ((clip.toFloat() / scale).getSmallestIntegerContainer()));
+        }
+        for (const auto& [column, copy] : kept)
+            copyPixels (copy, image, column);
+    }
 }
 
 void PanelFrame::draw (juce::Graphics& g) const
@@ -94,7 +129,7 @@ void PanelFrame::draw (juce::Graphics& g) const
     if (! image.isValid())
         return;
     g.setOpacity (1.0f);
-    g.drawImageTransformed (image, juce::AffineTransform::scale (exactInverse (scale)));
+    drawAtDevicePixel (g, image, {}, scale);
 }
 
 void PanelFrame::forget()

@@ -191,8 +191,13 @@ std::vector<ShownArea> Content::shownAreas() const
     if (parameter != nullptr)
     {
         const auto text = bubbleText (*parameter);
-        list.add (bubbleBox (target->anchor, makeFont (assets->mono, 10.0f).getStringWidthFloat (text)),
-                  ValueDigest().add (bubbleId).add (text));
+        // A strip's fader cap is a resampled picture, whose pixels depend on where a clip cuts it: a bubble over a
+        // strip takes the whole strip along.
+        auto area = bubbleBox (target->anchor, makeFont (assets->mono, 10.0f).getStringWidthFloat (text)).getSmallestIntegerContainer().expanded (2);
+        for (int i = 0; i < layout::numVoices; ++i)
+            if (area.intersects (sectionArea::strip (i)))
+                area = area.getUnion (sectionArea::strip (i));
+        list.add (area, ValueDigest().add (bubbleId).add (text));
     }
     else
     {
