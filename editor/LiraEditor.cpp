@@ -1,5 +1,6 @@
 #include "editor/LiraEditor.h"
 
+#include "editor/GpuChoice.h"
 #include "editor/Palette.h"
 #include "editor/UserSettings.h"
 #include "engine/LiraProcessor.h"
@@ -81,9 +82,10 @@ void LiraEditor::setScale (float newScale)
 void LiraEditor::applyGpuSetting()
 {
     // "Attached" means bound to this editor; the native context itself only exists while the window shows.
-    const auto wanted = lira::isGpuEnabled();
+    const auto wanted = lira::shouldDrawWithOpenGL (lira::isGpuEnabled(), lira::knownGLRenderer());
     if (wanted && ! isOpenGLAttached())
     {
+        openGLContext.setRenderer (this);
         openGLContext.setComponentPaintingEnabled (true);
         openGLContext.attachTo (*this);
     }
@@ -91,6 +93,19 @@ void LiraEditor::applyGpuSetting()
     {
         openGLContext.detach();
     }
+}
+
+void LiraEditor::newOpenGLContextCreated()
+{
+    // On the OpenGL thread, with the new context current.
+    const auto* name = juce::gl::glGetString (juce::gl::GL_RENDERER);
+    const juce::String renderer (name != nullptr ? juce::String::fromUTF8 ((const char*) name) : juce::String());
+    juce::MessageManager::callAsync ([editor = juce::Component::SafePointer<LiraEditor> (this), renderer]
+    {
+        lira::rememberGLRenderer (renderer);
+        if (editor != nullptr)
+            editor->applyGpuSetting();
+    });
 }
 
 double LiraEditor::tickStep (double nowSeconds, double lastSeconds) noexcept
