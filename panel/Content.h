@@ -2,6 +2,7 @@
 
 #include "editor/Assets.h"
 #include "panel/GlowImage.h"
+#include "panel/OrbitOutlines.h"
 #include "panel/PanelFrame.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -154,6 +155,7 @@ private:
     // The orb's two wide glows, pre-rendered at the device scale (see GlowImage).
     GlowImage outerGlow;
     GlowImage innerGlow;
+    OrbitOutlines orbitOutlines;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Content)
 };

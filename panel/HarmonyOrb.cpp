@@ -151,38 +151,13 @@ void Content::paintOrb (juce::Graphics& g)
 void Content::paintOrbit (juce::Graphics& g, int voice, bool front)
 {
     const bool on = PanelValues (processor.parameters).voiceOn (voice, lira::ids::on);
-
-    juce::Path path;
-    bool previousBelongs = false;
-    for (int t = 0; t <= 120; ++t)
-    {
-        const auto point = orbitPoint (voice, juce::MathConstants<float>::twoPi * (float) t / 120.0f);
-        const bool belongs = point.inFront() == front;
-        if (belongs)
-        {
-            if (previousBelongs)
-                path.lineTo (point.position);
-            else
-                path.startNewSubPath (point.position);
-        }
-        previousBelongs = belongs;
-    }
-    if (path.isEmpty())
+    const auto& outline = orbitOutlines.get (voice, front, on, g.getInternalContext().getPhysicalPixelScaleFactor());
+    if (outline.isEmpty())
         return;
 
     const float f = on ? (front ? 0.75f : 0.25f) : (front ? 0.22f : 0.08f);
     g.setColour (voiceColours[(size_t) voice].withAlpha (f * dimFactor));
-    if (on)
-    {
-        g.strokePath (path, juce::PathStrokeType (front ? 1.3f : 1.0f));
-    }
-    else
-    {
-        static constexpr float dashes[] { 3.0f, 5.0f };
-        juce::Path dashed;
-        juce::PathStrokeType (1.0f).createDashedStroke (dashed, path, dashes, 2);
-        g.fillPath (dashed);
-    }
+    g.fillPath (outline);
 }
 
 void Content::paintSatellite (juce::Graphics& g, int voice, bool front)

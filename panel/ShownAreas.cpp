@@ -136,10 +136,13 @@ std::vector<ShownArea> Content::shownAreas() const
         const bool active = values.voiceOn (v, on) && ! values.voiceOn (v, mute);
         const float note = feed.voiceNote[(size_t) v].load();
         const bool named = active && note > 0.0f && sungNote > 0.0f;
-        // The widest glow (a full voice) and the note name beside it.
-        const auto bounds = around (p, 18.0f + 26.0f).getUnion ({ p.x + 12.0f, p.y - 22.0f, 50.0f, 16.0f });
+        // A sounding voice's glow and note name, or a silent one's ring.
+        const float glow = voiceGlow[(size_t) v];
+        auto bounds = around (p, active ? glow * 18.0f + 26.0f : 7.0f);
+        if (named)
+            bounds = bounds.getUnion ({ p.x + 12.0f, p.y - 22.0f, 50.0f, 16.0f });
         list.add (bounds, ValueDigest().add (p.x).add (p.y).add (point.depth).add (active).add (dim)
-                              .add (voiceGlow[(size_t) v]).add (named ? noteNameWithOctave ((int) std::round (note)) : juce::String()));
+                              .add (glow).add (named ? noteNameWithOctave ((int) std::round (note)) : juce::String()));
     }
 
     // Voice strips: the controls, and on their own the sounding note and the level bar.
