@@ -16,7 +16,7 @@
 namespace lui
 {
 Content::Content (LiraProcessor& p)
-    : processor (p), assets (getSharedAssets()),
+    : processor (p), assets (getSharedAssets()), areaParameters (p.parameters),
       outerGlow (layout::orbCentre, orbGlowRadius, juce::Colour (0xff3fa8d8u)),
       innerGlow (layout::orbCentre, orbGlowRadius, juce::Colour (0xff5fc8ffu))
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/Assets.h"
+#include "panel/AreaParameters.h"
 #include "panel/GlowImage.h"
 #include "panel/OrbitOutlines.h"
 #include "panel/PanelFrame.h"
@@ -133,6 +134,7 @@ private:
 
     LiraProcessor& processor;
     std::shared_ptr<Assets> assets;
+    AreaParameters areaParameters;
     juce::Image cachedBackground;
     float cachedScale = -1.0f;
     double clockSeconds = 0.0;

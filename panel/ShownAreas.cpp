@@ -12,7 +12,6 @@
 #include "panel/Layout.h"
 #include "panel/OutputSection.h"
 #include "panel/PanelDrawing.h"
-#include "panel/PanelValues.h"
 #include "panel/SectionAreas.h"
 #include "panel/ValueDigest.h"
 #include "panel/VoiceStrips.h"
@@ -47,8 +46,7 @@ struct AreaList
 
 std::vector<ShownArea> Content::shownAreas() const
 {
-    using namespace lira::ids;
-    const PanelValues values (processor.parameters);
+    const auto& parameters = areaParameters;
     const auto& feed = processor.feed;
     AreaList list;
     list.areas.reserve (40);
@@ -57,7 +55,7 @@ std::vector<ShownArea> Content::shownAreas() const
     const int headerHover = hoverAmong (hoverId, [] (int id)
                                         { return id == control::previousPreset || id == control::nextPreset || id == control::menuButton; });
     list.add (sectionArea::header, ValueDigest().add (processor.presetManager->getCurrentPresetName()).add (headerHover)
-                                       .add (processor.compareSlot).add (values.isOn (bypass)));
+                                       .add (processor.compareSlot).add (parameters.bypassed.isOn()));
     list.add (Rect { 900.0f, 30.0f, 142.0f, 20.0f }, ValueDigest().add (latencyText (feed.latencyMs.load())));
     const bool saved = juce::Time::getMillisecondCounter() < savedNoticeUntil;
     list.add (Rect { 900.0f, 60.0f, 142.0f, 22.0f }, ValueDigest().add (saved));
@@ -83,18 +81,19 @@ std::vector<ShownArea> Content::shownAreas() const
     list.add (Rect { inner.getX(), inner.getBottom() - 22.0f, inner.getWidth(), 22.0f }, bars);
 
     // Key panel: the mode, the key or chord and the tabs; the detector's readout pulses on its own.
-    const int mode = values.index (lira::ids::mode);
+    const int mode = parameters.harmonyMode.index();
+    const int root = parameters.keyRoot.index(), scale = parameters.keyScale.index();
+    const int chordRoot = parameters.chordRoot.index(), chordType = parameters.chordType.index();
     const int tabHover = hoverAmong (hoverId, [] (int id) { return id >= control::modeTab (0) && id <= control::modeTab (2); });
     list.add (sectionArea::keyPanel,
               ValueDigest().add (mode).add (hoverId == control::keyName).add (tabHover)
-                  .add (keyPanelMainText (mode, values.index (root), values.index (scale), values.index (chRoot),
-                                          values.index (chType), feed.heldNoteCount.load())));
+                  .add (keyPanelMainText (mode, root, scale, chordRoot, chordType, feed.heldNoteCount.load())));
     const auto readout = detectorReadout (processor.getKeyDetection(), clockSeconds, hoverId == control::keyDetector);
     list.add (detectorReadoutText.area, ValueDigest().add (readout.text).add (readout.colour));
 
     // Harmony orb: labels, orbits, glows and core, the ring markers and the four satellites.
-    const float dim = orbDimFactor (values.isOn (bypass));
-    const auto harmony = orbHarmony (mode, values.index (root), values.index (scale), values.index (chRoot), values.index (chType));
+    const float dim = orbDimFactor (parameters.bypassed.isOn());
+    const auto harmony = orbHarmony (mode, root, scale, chordRoot, chordType);
     ValueDigest labels;
     labels.add (harmony.base).add (mode == 1);
     for (bool inSet : harmony.inSet)
@@ -105,7 +104,7 @@ std::vector<ShownArea> Content::shownAreas() const
     ValueDigest orbits;
     orbits.add (dim);
     for (int v = 0; v < layout::numVoices; ++v)
-        orbits.add (values.voiceOn (v, on));
+        orbits.add (parameters.voices[(size_t) v].on.isOn());
     list.add (around (c, 250.0f), orbits);
 
     list.add (around (c, orbGlowRadius + 1.0f), ValueDigest().add ((std::uint32_t) GlowImage::drawnOpacity (outerGlowAlpha (inputGlow, dim)))
@@ -126,14 +125,15 @@ std::vector<ShownArea> Content::shownAreas() const
     for (int v = 0; v < layout::numVoices; ++v)
     {
         const float note = feed.voiceNote[(size_t) v].load();
-        marker (markers && note > 0.0f && values.voiceOn (v, on), note, 6.65f);
+        marker (markers && note > 0.0f && parameters.voices[(size_t) v].on.isOn(), note, 6.65f);
     }
 
     for (int v = 0; v < layout::numVoices; ++v)
     {
         const auto point = orbitPoint (v, orbitPhase[(size_t) v]);
         const auto p = point.position;
-        const bool active = values.voiceOn (v, on) && ! values.voiceOn (v, mute);
+        const auto& voice = parameters.voices[(size_t) v];
+        const bool active = voice.on.isOn() && ! voice.mute.isOn();
         const float note = feed.voiceNote[(size_t) v].load();
         const bool named = active && note > 0.0f && sungNote > 0.0f;
         // A sounding voice's glow and note name, or a silent one's ring.
@@ -149,13 +149,14 @@ std::vector<ShownArea> Content::shownAreas() const
     for (int i = 0; i < layout::numVoices; ++i)
     {
         const float x0 = layout::stripX (i);
-        const bool voiceOn = values.voiceOn (i, on);
+        const auto& voice = parameters.voices[(size_t) i];
+        const bool voiceOn = voice.on.isOn();
         ValueDigest strip;
-        strip.add (voiceOn).add (values.voiceOn (i, mute)).add (values.voiceOn (i, solo)).add ((int) values.voiceRaw (i, step))
+        strip.add (voiceOn).add (voice.mute.isOn()).add (voice.solo.isOn()).add ((int) voice.step.get())
             .add (mode).add (hoverAmong (hoverId, [i] (int id) { return id >= control::intervalPosition (i, 0)
                                                                         && id < control::intervalPosition (i, layout::numSteps); }));
-        for (const char* suffix : { pan, tim, hum, del, lvl })
-            strip.add (values.voiceNormalised (i, suffix));
+        for (const auto* control : voice.controls)
+            strip.add (AreaParameters::normalised (control));
         list.add (sectionArea::strip (i), strip);
 
         const float voiceNote = feed.voiceNote[(size_t) i].load();
@@ -168,9 +169,9 @@ std::vector<ShownArea> Content::shownAreas() const
 
     // Output section: the knobs and the switch, and each meter column on its own.
     ValueDigest outputs;
-    for (const char* id : { harm, width, dbl, air })
-        outputs.add (values.normalised (id));
-    outputs.add (values.isOn (outmode));
+    for (const auto* knob : parameters.outputs)
+        outputs.add (AreaParameters::normalised (knob));
+    outputs.add (parameters.outputMode.isOn());
     list.add (Rect { 138.0f, 846.0f, 652.0f, 116.0f }, outputs);
     const std::array<float, 2> levels { feed.outputLevelL.load(), feed.outputLevelR.load() };
     for (int column = 0; column < 2; ++column)
@@ -181,7 +182,7 @@ std::vector<ShownArea> Content::shownAreas() const
     TraceRings rings;
     readTraceRings (feed, rings);
     ValueDigest trace;
-    trace.add (traceCentre).add (mode).add (values.index (root)).add (juce::jlimit (0, 7, values.index (scale)));
+    trace.add (traceCentre).add (mode).add (root).add (juce::jlimit (0, 7, scale));
     for (const auto& ring : rings)
         for (float v : ring)
             trace.add (v);

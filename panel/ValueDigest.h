@@ -7,7 +7,7 @@
 
 namespace lui
 {
-/** A 64-bit digest (FNV-1a) of the values one area of the panel is drawn from. Floats enter by their bits, so any
+/** A 64-bit digest (FNV-1a, over words for numbers) of the values one area of the panel is drawn from. Floats enter by their bits, so any
     change at all counts: two frames with equal digests draw the same pixels. */
 class ValueDigest
 {
@@ -28,7 +28,8 @@ public:
     }
     ValueDigest& add (std::uint32_t v) noexcept
     {
-        addBytes (&v, sizeof (v));
+        // A whole word at a time: thousands of trace points go through here every frame.
+        hash = (hash ^ v) * 1099511628211ull;
         return *this;
     }
 
