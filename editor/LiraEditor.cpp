@@ -56,7 +56,12 @@ float LiraEditor::chooseInitialScale() const
 
 void LiraEditor::paint (juce::Graphics& g)
 {
-    g.fillAll (lui::colourEditorBackground);
+    // Only what the opaque panel leaves uncovered (a host's size off the panel's proportions): the framework does not
+    // leave a scaled child out of its parent's repaint, and every small panel repaint would fill under it again.
+    juce::RectangleList<int> uncovered (getLocalBounds());
+    uncovered.subtract (content->getBoundsInParent());
+    g.setColour (lui::colourEditorBackground);
+    g.fillRectList (uncovered);
 }
 
 void LiraEditor::resized()
