@@ -18,7 +18,8 @@ namespace lui
 Content::Content (LiraProcessor& p)
     : processor (p), assets (getSharedAssets()), areaParameters (p.parameters),
       outerGlow (layout::orbCentre, orbGlowRadius, juce::Colour (0xff3fa8d8u)),
-      innerGlow (layout::orbCentre, orbGlowRadius, juce::Colour (0xff5fc8ffu))
+      innerGlow (layout::orbCentre, orbGlowRadius, juce::Colour (0xff5fc8ffu)),
+      sphereLayer (orbSphereBounds, paintOrbSphere)
 {
     setOpaque (true);
     setSize ((int) layout::designWidth, (int) layout::designHeight);

@@ -5,6 +5,7 @@
 #include "panel/GlowImage.h"
 #include "panel/OrbitOutlines.h"
 #include "panel/PanelFrame.h"
+#include "panel/PrerenderedLayer.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -158,6 +159,7 @@ private:
     GlowImage outerGlow;
     GlowImage innerGlow;
     OrbitOutlines orbitOutlines;
+    PrerenderedLayer sphereLayer;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Content)
 };

@@ -70,6 +70,20 @@ namespace
     juce::Rectangle<float> around (juce::Point<float> c, float r) { return { c.x - r, c.y - r, 2.0f * r, 2.0f * r }; }
 } // namespace
 
+void paintOrbSphere (juce::Graphics& g)
+{
+    const auto c = layout::orbCentre;
+    const juce::Rectangle<float> sphere { 325.0f, 415.0f, 230.0f, 230.0f };
+    radialFill (g, { 400.0f, 485.0f }, juce::Colour (0x8c1d4a5cu), { 555.0f, 645.0f }, juce::Colour (0xd904090du), sphere);
+    g.setColour (juce::Colour (0x2e9fd8ffu));
+    g.drawEllipse (sphere, 1.2f);
+
+    juce::Path highlight;
+    highlight.addCentredArc (c.x, c.y, 107.0f, 107.0f, 0.0f, -1.45f, -0.35f, true);
+    g.setColour (colourWhite.withAlpha ((juce::uint8) 0x29));
+    g.strokePath (highlight, juce::PathStrokeType (3.0f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
+}
+
 void Content::paintOrb (juce::Graphics& g)
 {
     using namespace lira::ids;
@@ -122,15 +136,7 @@ void Content::paintOrb (juce::Graphics& g)
 
     innerGlow.draw (g, innerGlowAlpha (inputGlow, dimFactor));
 
-    const juce::Rectangle<float> sphere { 325.0f, 415.0f, 230.0f, 230.0f };
-    radialFill (g, { 400.0f, 485.0f }, juce::Colour (0x8c1d4a5cu), { 555.0f, 645.0f }, juce::Colour (0xd904090du), sphere);
-    g.setColour (juce::Colour (0x2e9fd8ffu));
-    g.drawEllipse (sphere, 1.2f);
-
-    juce::Path highlight;
-    highlight.addCentredArc (c.x, c.y, 107.0f, 107.0f, 0.0f, -1.45f, -0.35f, true);
-    g.setColour (colourWhite.withAlpha ((juce::uint8) 0x29));
-    g.strokePath (highlight, juce::PathStrokeType (3.0f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
+    sphereLayer.draw (g);
 
     const float r = orbCoreRadius (inputGlow, dimFactor);
     const juce::Colour halo (0xff9fe4ffu);

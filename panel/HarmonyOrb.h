@@ -42,6 +42,10 @@ inline float outerGlowAlpha (float inputGlow, float dim) noexcept { return (inpu
 inline float innerGlowAlpha (float inputGlow, float dim) noexcept { return dim * inputGlow * 0.25f + 0.3f; }
 inline float orbCoreRadius (float inputGlow, float dim) noexcept { return dim * inputGlow * 12.0f + 30.0f; }
 
+/** The orb's glass sphere with its rim and highlight, which never change (drawn through a PrerenderedLayer). */
+void paintOrbSphere (juce::Graphics& g);
+inline const juce::Rectangle<float> orbSphereBounds { 323.0f, 413.0f, 234.0f, 234.0f };
+
 /** Per-tick orbit speed of a voice in radians per second, signed: odd voices turn the other way. */
 float orbitSpeed (int voice, bool on) noexcept;
 } // namespace lui
