@@ -1,5 +1,7 @@
 #include "editor/AboutBox.h"
 
+#include "editor/LiraLookAndFeel.h"
+
 #ifndef LIRA_WEBSITE
  #define LIRA_WEBSITE "https://qksonido.com"
 #endif
@@ -14,6 +16,23 @@ constexpr const char* versionText = JucePlugin_VersionString;
 #else
 constexpr const char* versionText = "1.0.0";
 #endif
+
+/** One "OK" button, which Return and Escape press too. */
+class AboutBox : public juce::AlertWindow
+{
+public:
+    explicit AboutBox (juce::Component& associated)
+        : juce::AlertWindow ("LIRA", aboutText(), juce::MessageBoxIconType::InfoIcon, &associated)
+    {
+        setLookAndFeel (&lookAndFeel.get());
+        addButton ("OK", 0, juce::KeyPress (juce::KeyPress::escapeKey), juce::KeyPress (juce::KeyPress::returnKey));
+    }
+
+    ~AboutBox() override { setLookAndFeel (nullptr); }
+
+private:
+    SharedLookAndFeel lookAndFeel;
+};
 } // namespace
 
 juce::String aboutText()
@@ -24,12 +43,6 @@ juce::String aboutText()
 
 void showAboutBox (juce::Component& associated)
 {
-    auto options = juce::MessageBoxOptions()
-                       .withIconType (juce::MessageBoxIconType::InfoIcon)
-                       .withTitle ("LIRA")
-                       .withMessage (aboutText())
-                       .withButton ("OK")
-                       .withAssociatedComponent (&associated);
-    juce::AlertWindow::showAsync (options, nullptr);
+    (new AboutBox (associated))->enterModalState (true, nullptr, true);
 }
 } // namespace lui

@@ -7,6 +7,7 @@ namespace lui
 /** The product, its version and its maker. */
 juce::String aboutText();
 
-/** Shows the about box with one "OK" button, without blocking and without a callback. */
+/** Shows the about box ("LIRA", the information icon, aboutText and one "OK" button) without blocking and
+    without a callback, themed and scaled like the panel it is opened from. */
 void showAboutBox (juce::Component& associated);
 } // namespace lui

@@ -1,5 +1,7 @@
 #include "editor/Assets.h"
 
+#include "editor/SmoothDownscale.h"
+
 #include <atomic>
 #include <thread>
 
@@ -67,6 +69,20 @@ Assets::Assets (const Lookup& lookup, ResourceData logoData)
 {
     if (logoData.data != nullptr && logoData.size > 0)
         logo = juce::ImageCache::getFromMemory (logoData.data, (int) logoData.size);
+}
+
+juce::Image Assets::logoAt (int width, int height) const
+{
+    for (const auto& image : logoSizes)
+        if (image.getWidth() == width && image.getHeight() == height)
+            return image;
+
+    // Panels open at a handful of scales at most; the oldest size goes first.
+    constexpr size_t sizesKept = 4;
+    if (logoSizes.size() == sizesKept)
+        logoSizes.erase (logoSizes.begin());
+    logoSizes.push_back (downscaleSmoothly (logo, width, height));
+    return logoSizes.back();
 }
 
 std::shared_ptr<Assets> getSharedAssets()

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace lui
 {
@@ -28,7 +29,13 @@ public:
     juce::Image cap;
     juce::Image logo;
 
+    /** The logo made smaller for a size in device pixels without losing its letters (see downscaleSmoothly);
+        made once per size and kept while these assets live. Message thread only. */
+    juce::Image logoAt (int width, int height) const;
+
 private:
+    mutable std::vector<juce::Image> logoSizes;
+
     JUCE_DECLARE_NON_COPYABLE (Assets)
 };
 

@@ -9,12 +9,14 @@ namespace
 {
 const juce::Identifier scaleProperty { "scale" };
 
-double secondsNow() { return juce::Time::getMillisecondCounterHiRes() * 0.001; }
+double millisecondsNow() { return juce::Time::getMillisecondCounterHiRes(); }
+double secondsNow() { return millisecondsNow() * 0.001; }
 } // namespace
 
 LiraEditor::LiraEditor (LiraProcessor& p)
     : AudioProcessorEditor (p), liraProcessor (p)
 {
+    setLookAndFeel (&lookAndFeel.get());
     content = std::make_unique<lui::Content> (p);
     content->onScaleChosen = [this] (float s) { setScale (s); };
     addAndMakeVisible (*content);
@@ -26,11 +28,12 @@ LiraEditor::LiraEditor (LiraProcessor& p)
                      juce::roundToInt (designWidth * maximumScale), juce::roundToInt (designHeight * maximumScale));
     getConstrainer()->setFixedAspectRatio (aspectRatio);
 
-    // Sizing runs `resized` while `ready` is false; the scale is persisted once, explicitly, afterwards.
+    // Sizing runs `resized` while `ready` is false; the scale is persisted once, explicitly and at once, afterwards.
     scale = initialScale;
     setSize (juce::roundToInt (initialScale * designWidth), juce::roundToInt (initialScale * designHeight));
     ready = true;
     resized();
+    writeScaleIfPending();
 
     lastTickSeconds = secondsNow();
     applyGpuSetting();
@@ -40,6 +43,8 @@ LiraEditor::LiraEditor (LiraProcessor& p)
 LiraEditor::~LiraEditor()
 {
     stopTimer();
+    writeScaleIfPending();
+    setLookAndFeel (nullptr);
     openGLContext.detach();
 }
 
@@ -72,9 +77,17 @@ void LiraEditor::resized()
 
     if (ready && getWidth() > 0)
     {
-        liraProcessor.uiState.setProperty (scaleProperty, (double) scale, nullptr);
-        lira::writeStoredScale (scale);
+        liraProcessor.uiState.setProperty (scaleProperty, (double) scale);
+        scaleWrite.noteChange (millisecondsNow());
     }
+}
+
+void LiraEditor::writeScaleIfPending()
+{
+    if (! scaleWrite.isPending())
+        return;
+    scaleWrite.settle();
+    lira::writeStoredScale (scale);
 }
 
 void LiraEditor::setScale (float newScale)
@@ -121,6 +134,9 @@ double LiraEditor::tickStep (double nowSeconds, double lastSeconds) noexcept
 
 void LiraEditor::timerCallback()
 {
+    if (scaleWrite.takeDue (millisecondsNow()))
+        lira::writeStoredScale (scale);
+
     const auto now = secondsNow();
     content->tick (tickStep (now, lastTickSeconds));
     lastTickSeconds = now;

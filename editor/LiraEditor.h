@@ -1,5 +1,7 @@
 #pragma once
 
+#include "editor/LiraLookAndFeel.h"
+#include "model/SaveDebounce.h"
 #include "panel/Content.h"
 #include "panel/Layout.h"
 
@@ -24,6 +26,8 @@ public:
     static constexpr float absenceThreshold = 0.3f;
     static constexpr int refreshRateHz = 30;
     static constexpr double tickStepLimit = 0.1;
+    /** "size.txt" is written once a resize has rested this long (and when the editor closes), not per resize step. */
+    static constexpr double scaleWriteDelayMs = 500.0;
 
     explicit LiraEditor (LiraProcessor& processor);
     ~LiraEditor() override;
@@ -53,12 +57,15 @@ private:
     void renderOpenGL() override {}
     void openGLContextClosing() override {}
     float chooseInitialScale() const;
+    void writeScaleIfPending();
 
     LiraProcessor& liraProcessor;
+    lui::SharedLookAndFeel lookAndFeel;   // the corner grip's, and what the panel's menus and dialogs share
     std::unique_ptr<lui::Content> content;
     float scale = defaultScale;
     double lastTickSeconds = 0.0;
     bool ready = false;
+    lira::SaveDebounce scaleWrite { scaleWriteDelayMs };
     juce::OpenGLContext openGLContext;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LiraEditor)

@@ -1,5 +1,6 @@
 #include "editor/UserSettings.h"
 
+#include "model/AtomicFileWrite.h"
 #include "model/SettingsFolder.h"
 
 namespace lira
@@ -8,10 +9,10 @@ namespace
 {
     juce::File settingsFile (const char* name) { return getSettingsFolder().getChildFile (name); }
 
-    /** Replaces the whole file through a hidden temporary file moved over it; the text carries no line end. */
+    /** Replaces the whole file at once; the text carries no line end. */
     void replaceSettingText (const char* name, const juce::String& text)
     {
-        settingsFile (name).replaceWithText (text, false, false, nullptr);
+        replaceFileAtomically (settingsFile (name), text);
     }
 } // namespace
 

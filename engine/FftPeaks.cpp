@@ -9,8 +9,14 @@ namespace lira
 {
 void SpectralPeakList::find (const float* X, int lo, int hi, double binHz, double minHz, double maxHz) noexcept
 {
-    count = 0;
-    for (int j = lo + 2; j <= hi - 2 && count < capacity; ++j)
+    clear();
+    findAmong (X, lo, hi, lo + 2, hi - 2, binHz, minHz, maxHz);
+}
+
+void SpectralPeakList::findAmong (const float* X, int lo, int hi, int from, int to, double binHz, double minHz, double maxHz) noexcept
+{
+    const int last = std::min (to, hi - 2);
+    for (int j = std::max (from, lo + 2); j <= last && count < capacity; ++j)
     {
         const float v = X[j];
         if (! (v > X[j - 1] && v >= X[j + 1] && v > X[j - 2] && v >= X[j + 2]))

@@ -22,6 +22,11 @@ struct SpectralPeakList
         mean of their neighbourhood and lie between minHz and maxHz. Stops when the list is full. */
     void find (const float* X, int lo, int hi, double binHz, double minHz, double maxHz) noexcept;
 
+    /** find() in parts: after clear(), the peaks centred on bins from..to (within lo + 2..hi - 2), added to
+        those found so far; the same list as find() when the parts cover the bins in order. */
+    void clear() noexcept { count = 0; }
+    void findAmong (const float* X, int lo, int hi, int from, int to, double binHz, double minHz, double maxHz) noexcept;
+
     /** Weakens peaks that sit on a low harmonic of a stronger lower peak, so that one sung or played note
         does not also vote for its fifth and third through its overtones. */
     void suppressHarmonics() noexcept;

@@ -4,8 +4,6 @@
 #include "engine/Rounding.h"
 #include "engine/YinCurve.h"
 
-#include <juce_dsp/juce_dsp.h>
-
 #include <algorithm>
 #include <cmath>
 
@@ -14,8 +12,6 @@ namespace lira
 namespace
 {
     constexpr double pi = 3.14159265358979323846;
-    constexpr int fftOrder = 13;
-    static_assert ((1 << fftOrder) == KeyDetector::spectrumSize, "the spectrum ring feeds one transform");
 
     constexpr double memorySeconds = 120.0;     // how far back all accumulated evidence reaches
     constexpr double pitchGate = 1e-6;          // mean square below which a pitch frame is not counted
@@ -69,6 +65,12 @@ void KeyDetector::prepare (double newSampleRate)
     binHz = (float) (decRate / spectrumSize);
     spectrumLo = (int) (lowestHz / binHz);
     spectrumHi = std::min (spectrumSize / 2 - 2, (int) (highestHz / binHz));
+    // Where the steps divide the log spectrum and the peak search. Higher peaks weigh wider
+    // neighbourhoods, so the search's thirds in cost narrow towards the top.
+    const auto binAt = [this] (double hz) { return std::clamp ((int) (hz / binHz), spectrumLo, spectrumHi); };
+    logSplitBin = binAt (1770.0);
+    lowPeaksTop = binAt (1800.0);
+    middlePeaksTop = binAt (2600.0);
 
     antiAlias1.setLowPass (sampleRate, 0.42 * decRate, 0.54);
     antiAlias2.setLowPass (sampleRate, 0.42 * decRate, 1.31);
@@ -76,14 +78,14 @@ void KeyDetector::prepare (double newSampleRate)
     subLow1.setLowPass (decRate, 90.0, 0.7071);
     subLow2.setLowPass (decRate, 90.0, 0.7071);
 
-    spectrumRing.assign (spectrumSize, 0.0f);
-    fftBuffer.assign (2 * spectrumSize, 0.0f);
+    spectrumRing.assign (spectrumRingSize, 0.0f);
+    frameInput.assign (spectrumSize, {});
+    frameSpectrum.assign (spectrumSize, {});
+    logMagnitudes.assign (spectrumSize / 2 + 1, 0.0f);
     pitchRing.assign (2 * pitchFrameSize, 0.0f);
     hann.resize (spectrumSize);
     for (int i = 0; i < spectrumSize; ++i)
         hann[(size_t) i] = (float) (0.5 - 0.5 * std::cos (2.0 * pi * i / spectrumSize));
-    if (fft == nullptr)
-        fft = std::make_unique<juce::dsp::FFT> (fftOrder);
 
     keyTemplates = keys::buildKeyTemplates();
     prepared = true;
@@ -96,6 +98,12 @@ void KeyDetector::restart (int generation) noexcept
     result.generation = generation;
 }
 
+void KeyDetector::setSamplesPerFrameStep (int samples) noexcept
+{
+    samplesPerFrameStep = std::max (0, samples);
+    reset();
+}
+
 void KeyDetector::reset() noexcept
 {
     std::fill (spectrumRing.begin(), spectrumRing.end(), 0.0f);
@@ -105,8 +113,12 @@ void KeyDetector::reset() noexcept
     decimationCounter = 0;
     spectrumWrite = 0;
     pitchIndex = pitchHopCounter = spectrumHopCounter = 0;
+    frameStep = -1;
+    frameCredit = 0;
+    framesFinished = 0;
+    frameHasSignal = false;
 
-    subEnergy = totalEnergy = 0.0;
+    subEnergy = totalEnergy = frameSubEnergy = frameTotalEnergy = 0.0;
     recentPitchHz.fill (0.0);
     recentPitchSlot = 0;
     foreignPeaks = tonalTotal = 0.0;
@@ -128,16 +140,34 @@ void KeyDetector::reset() noexcept
     publish();
 }
 
-void KeyDetector::pushSample (float x) noexcept
+void KeyDetector::push (const float* samples, int numSamples) noexcept
 {
     if (! prepared)
         return;
 
-    const double y = antiAlias2.process (antiAlias1.process (finiteOrZero (x)));
-    if (++decimationCounter < decimation)
+    int arrived = 0;
+    for (int i = 0; i < numSamples; ++i)
+    {
+        const double y = antiAlias2.process (antiAlias1.process (finiteOrZero (samples[i])));
+        if (++decimationCounter < decimation)
+            continue;
+        decimationCounter = 0;
+        ++arrived;
+        pushDecimated (dcBlock.process (y));
+    }
+
+    // A step of the frame under way for every samplesPerFrameStep decimated samples a block brings,
+    // the whole of the block in which the frame began included: the block's time pays for the work.
+    // Blocks too short for a step pool their samples; what is left over after a step is dropped, so
+    // that a block never runs more steps than its own length is worth.
+    if (frameStep < 0)
         return;
-    decimationCounter = 0;
-    pushDecimated (dcBlock.process (y));
+    frameCredit += arrived;
+    if (frameCredit < samplesPerFrameStep)
+        return;
+    for (; frameStep >= 0 && frameCredit >= samplesPerFrameStep; frameCredit -= samplesPerFrameStep)
+        runFrameStep();
+    frameCredit = 0;
 }
 
 void KeyDetector::pushDecimated (double z) noexcept
@@ -146,7 +176,7 @@ void KeyDetector::pushDecimated (double z) noexcept
     // only spoils the frames that contain it, not the state carried on from them.
     const float stored = (float) z;
     spectrumRing[(size_t) spectrumWrite] = stored;
-    spectrumWrite = (spectrumWrite + 1) & (spectrumSize - 1);
+    spectrumWrite = (spectrumWrite + 1) & (spectrumRingSize - 1);
 
     const double s = subLow2.process (subLow1.process (z));
     subEnergy += s * s;
@@ -158,12 +188,13 @@ void KeyDetector::pushDecimated (double z) noexcept
     if (++pitchHopCounter >= pitchHop)
     {
         pitchHopCounter = 0;
+        finishSpectralFrame(); // the pitch frame reads the tuning, and changes what a spectral frame reads
         analysePitchFrame();
     }
     if (++spectrumHopCounter >= spectrumHop)
     {
         spectrumHopCounter = 0;
-        analyseSpectralFrame();
+        beginSpectralFrame();
     }
 }
 
@@ -214,47 +245,120 @@ void KeyDetector::analysePitchFrame() noexcept
     pitchChroma[(size_t) pitchClassOf (note)] += weight;
 }
 
-void KeyDetector::analyseSpectralFrame() noexcept
+void KeyDetector::beginSpectralFrame() noexcept
 {
-    double sumSquares = 0.0;
-    float* buffer = fftBuffer.data();
-    for (int i = 0; i < spectrumSize; ++i)
+    finishSpectralFrame();
+    frameStart = (spectrumWrite - spectrumSize) & (spectrumRingSize - 1);
+    frameSubEnergy = subEnergy;
+    frameTotalEnergy = totalEnergy;
+    frameStep = 0;
+    frameCredit = 0;
+    if (samplesPerFrameStep == 0)
+        finishSpectralFrame();
+}
+
+void KeyDetector::finishSpectralFrame() noexcept
+{
+    while (frameStep >= 0)
+        runFrameStep();
+}
+
+void KeyDetector::runFrameStep() noexcept
+{
+    // Steps of roughly equal cost: the transform's parts are about a third of a step each, the
+    // window a little more. A frame without signal only has its keys decided again.
+    static_assert (SlicedFft::numParts == 24, "the transform's parts are shared out below");
+    const int step = frameStep++;
+    if (step == 0)
+        windowFrame();
+    if (frameHasSignal)
     {
-        const float v = spectrumRing[(size_t) ((spectrumWrite + i) & (spectrumSize - 1))];
-        sumSquares += (double) v * v;
-        buffer[i] = v * hann[(size_t) i];
-    }
-    std::fill (buffer + spectrumSize, buffer + 2 * spectrumSize, 0.0f);
-    const double rms = std::sqrt (sumSquares / spectrumSize);
-
-    if (rms > silenceRms)
-    {
-        secondsListened += frameSeconds;
-
-        fft->performFrequencyOnlyForwardTransform (buffer, true);
-        for (int k = spectrumLo; k <= spectrumHi; ++k)
-            buffer[k] = (float) std::log (1.0 + 0.5 * buffer[k]);
-
-        peaks.find (buffer, spectrumLo, spectrumHi, binHz, lowestHz, highestHz);
-        weighAccompaniment();
-        peaks.suppressHarmonics();
-
-        Chroma treble {}, bass {};
-        addPeaksToChroma (treble, bass);
-        treble = normalised (treble);
-        bass = normalised (bass);
-
-        const double frameWeight = std::clamp (rms * 40.0, 0.2, 3.0);
-        recogniseChord (treble, bass, frameWeight);
-
-        for (int pc = 0; pc < keys::numPitchClasses; ++pc)
+        switch (step)
         {
-            trebleChroma[(size_t) pc] = spectralDecay * trebleChroma[(size_t) pc] + frameWeight * treble[(size_t) pc];
-            bassChroma[(size_t) pc] = spectralDecay * bassChroma[(size_t) pc] + frameWeight * bass[(size_t) pc];
+            case 0: transformParts (0, 1); break;
+            case 1: transformParts (1, 4); break;
+            case 2: transformParts (4, 7); break;
+            case 3: transformParts (7, 10); break;
+            case 4: transformParts (10, 13); break;
+            case 5: transformParts (13, 16); break;
+            case 6: transformParts (16, 19); break;
+            case 7: transformParts (19, 23); break;
+            case 8:
+                transformParts (23, 24);
+                takeLogMagnitudes (spectrumLo, logSplitBin);
+                break;
+            case 9: takeLogMagnitudes (logSplitBin + 1, spectrumHi); break;
+            case 10: findPeaksAmong (spectrumLo, lowPeaksTop); break;
+            case 11: findPeaksAmong (lowPeaksTop + 1, middlePeaksTop); break;
+            case 12: findPeaksAmong (middlePeaksTop + 1, spectrumHi); break;
+            case lastFrameStep:
+                weighAccompaniment();
+                peaks.suppressHarmonics();
+                addFrameToChromas();
+                break;
+            default: break;
         }
     }
+    if (step == lastFrameStep)
+    {
+        decide();
+        frameStep = -1;
+        ++framesFinished;
+    }
+}
 
-    decide();
+void KeyDetector::transformParts (int first, int end) noexcept
+{
+    for (int part = first; part < end; ++part)
+        fft.performPart (part, frameInput.data(), frameSpectrum.data());
+}
+
+void KeyDetector::windowFrame() noexcept
+{
+    double sumSquares = 0.0;
+    for (int i = 0; i < spectrumSize; ++i)
+    {
+        const float v = spectrumRing[(size_t) ((frameStart + i) & (spectrumRingSize - 1))];
+        sumSquares += (double) v * v;
+        frameInput[(size_t) i] = { v * hann[(size_t) i], 0.0f };
+    }
+    frameRms = std::sqrt (sumSquares / spectrumSize);
+    frameHasSignal = frameRms > silenceRms;
+    if (frameHasSignal)
+        secondsListened += frameSeconds;
+}
+
+void KeyDetector::takeLogMagnitudes (int fromBin, int toBin) noexcept
+{
+    for (int k = fromBin; k <= toBin; ++k)
+    {
+        const float magnitude = std::abs (frameSpectrum[(size_t) k]);
+        logMagnitudes[(size_t) k] = (float) std::log (1.0 + 0.5 * magnitude);
+    }
+}
+
+void KeyDetector::findPeaksAmong (int fromBin, int toBin) noexcept
+{
+    if (fromBin <= spectrumLo)
+        peaks.clear(); // a new frame's search
+    peaks.findAmong (logMagnitudes.data(), spectrumLo, spectrumHi, fromBin, toBin, binHz, lowestHz, highestHz);
+}
+
+void KeyDetector::addFrameToChromas() noexcept
+{
+    Chroma treble {}, bass {};
+    addPeaksToChroma (treble, bass);
+    treble = normalised (treble);
+    bass = normalised (bass);
+
+    const double frameWeight = std::clamp (frameRms * 40.0, 0.2, 3.0);
+    recogniseChord (treble, bass, frameWeight);
+
+    for (int pc = 0; pc < keys::numPitchClasses; ++pc)
+    {
+        trebleChroma[(size_t) pc] = spectralDecay * trebleChroma[(size_t) pc] + frameWeight * treble[(size_t) pc];
+        bassChroma[(size_t) pc] = spectralDecay * bassChroma[(size_t) pc] + frameWeight * bass[(size_t) pc];
+    }
 }
 
 void KeyDetector::weighAccompaniment() noexcept
@@ -356,7 +460,7 @@ bool KeyDetector::isAccompanied() const noexcept
 bool KeyDetector::isSoloVoice() const noexcept
 {
     return analysedFrames > judgedFrames && voicedFrames > 0.5 * (double) analysedFrames
-           && totalEnergy > 1e-9 && subEnergy / totalEnergy < 0.12 && accompanimentShare() < soloForeignShare;
+           && frameTotalEnergy > 1e-9 && frameSubEnergy / frameTotalEnergy < 0.12 && accompanimentShare() < soloForeignShare;
 }
 
 void KeyDetector::decide() noexcept

@@ -4,12 +4,10 @@
 #include "engine/KeyProfiles.h"
 #include "engine/KeyResult.h"
 #include "engine/FftPeaks.h"
+#include "engine/SlicedFft.h"
 
 #include <cstdint>
-#include <memory>
 #include <vector>
-
-namespace juce::dsp { class FFT; }
 
 namespace lira
 {
@@ -19,19 +17,33 @@ namespace lira
     voice adds its pitch class to a pitch chroma; every 1024 an 8192-point spectrum adds the pitch classes
     of its tonal peaks to a treble and a bass chroma, follows the tuning and recognises the triad sounding.
     After each spectral frame the 24 keys are scored and the best one is published with a confidence
-    that grows with the time listened, the score and how long the best key has held. */
+    that grows with the time listened, the score and how long the best key has held.
+
+    A spectral frame is too much work for one short audio block, so it is done in steps, one for every
+    samplesPerFrameStep decimated samples a block brings (the block that completes the frame counts in
+    full): the window and the transform in eight steps, the log spectrum in two, the peaks in three,
+    then accompaniment, chromas, chord and keys. Fourteen steps of 9 samples fit in a block of 512
+    samples at 48 kHz, so such a block still finishes the frame it completes, and a block of 64 runs
+    one step. The frame is always finished before the next pitch frame, which reads the tuning it sets,
+    so the results are those of a frame done at once, only published up to 14 short blocks later. */
 class KeyDetector
 {
 public:
     explicit KeyDetector (SharedKeyResult& output);
     ~KeyDetector();
 
-    /** Sizes everything for this rate and resets; the only place that allocates. */
+    /** Sizes everything for this rate and resets; after construction, the only place that allocates. */
     void prepare (double sampleRate);
     void reset() noexcept;
     /** Resets and stamps every result from now on with the detection start it belongs to. */
     void restart (int generation) noexcept;
-    void pushSample (float x) noexcept;
+    void push (const float* samples, int numSamples) noexcept;
+    void pushSample (float x) noexcept { push (&x, 1); }
+
+    /** Decimated samples per step of a spectral frame's work; 0 does each frame at once, the moment
+        its last sample arrives. Changing it resets. */
+    void setSamplesPerFrameStep (int samples) noexcept;
+    static constexpr int defaultSamplesPerFrameStep = 9;
 
     const KeyResult& getResult() const noexcept { return result; }
 
@@ -40,9 +52,12 @@ public:
     int getDecimation() const noexcept { return decimation; }
     double getTuningCents() const noexcept { return tuningCents; }
     int getAnchorChord() const noexcept { return anchorChord; }
+    /** Spectral frames finished since the reset: each one has published its result. */
+    int64_t getFramesFinished() const noexcept { return framesFinished; }
 
     /** A lone voice: mostly pitched, with little energy below 90 Hz and few tonal peaks that are not
-        harmonics of the notes it sings, judged once enough pitch frames are in. */
+        harmonics of the notes it sings, judged once enough pitch frames are in. The energies are
+        those up to the newest spectral frame. */
     bool isSoloVoice() const noexcept;
 
     /** More than one voice: tonal peaks that are no harmonic of the sung pitch from the first seconds
@@ -52,7 +67,8 @@ public:
     /** The share of tonal peaks that were no harmonic of the pitches found (decaying like the chromas). */
     double accompanimentShare() const noexcept { return tonalTotal > 1e-9 ? foreignPeaks / tonalTotal : 0.0; }
 
-    static constexpr int spectrumSize = 8192;
+    static constexpr int spectrumOrder = 13;
+    static constexpr int spectrumSize = 1 << spectrumOrder;
     static constexpr int spectrumHop = 1024;
     static constexpr int pitchFrameSize = 512;
     static constexpr int pitchHop = 256;
@@ -62,7 +78,17 @@ private:
 
     void pushDecimated (double z) noexcept;
     void analysePitchFrame() noexcept;
-    void analyseSpectralFrame() noexcept;
+
+    // A spectral frame, step by step.
+    void beginSpectralFrame() noexcept;
+    void runFrameStep() noexcept;
+    void finishSpectralFrame() noexcept;
+    void windowFrame() noexcept;
+    void transformParts (int first, int end) noexcept;
+    void takeLogMagnitudes (int fromBin, int toBin) noexcept;
+    void findPeaksAmong (int fromBin, int toBin) noexcept;
+    void addFrameToChromas() noexcept;
+
     void addPeaksToChroma (Chroma& treble, Chroma& bass) noexcept;
     void weighAccompaniment() noexcept;
 
@@ -86,14 +112,28 @@ private:
     Biquad antiAlias1, antiAlias2, dcBlock, subLow1, subLow2;
     int decimationCounter = 0;
 
-    std::vector<float> spectrumRing, hann, fftBuffer, pitchRing;
+    // The ring holds two frames' length, so a frame stays intact while its steps run.
+    static constexpr int spectrumRingSize = 2 * spectrumSize;
+    std::vector<float> spectrumRing, hann, logMagnitudes, pitchRing;
     std::array<float, 256> yinNormalised {};
-    std::unique_ptr<juce::dsp::FFT> fft;
+    SlicedFft fft { spectrumOrder };
+    std::vector<SlicedFft::Complex> frameInput, frameSpectrum;
     SpectralPeakList peaks;
     int spectrumWrite = 0;
     int pitchIndex = 0, pitchHopCounter = 0, spectrumHopCounter = 0;
 
-    double subEnergy = 0.0, totalEnergy = 0.0;
+    // The spectral frame under way: its next step (-1 when none), the decimated samples pooled
+    // towards the next step, where the frame starts in the ring and its level.
+    static constexpr int lastFrameStep = 13;
+    int samplesPerFrameStep = defaultSamplesPerFrameStep;
+    int logSplitBin = 0, lowPeaksTop = 0, middlePeaksTop = 0; // the last bins of a step's share
+    int frameStep = -1, frameCredit = 0, frameStart = 0;
+    double frameRms = 0.0;
+    bool frameHasSignal = false;
+    int64_t framesFinished = 0;
+
+    // Energies of everything heard, and as they were at the newest spectral frame's last sample.
+    double subEnergy = 0.0, totalEnergy = 0.0, frameSubEnergy = 0.0, frameTotalEnergy = 0.0;
 
     // Accompaniment heard: the share of tonal peaks that are no harmonic of any pitch found while the
     // spectrum's window was filling. A lone voice's peaks all are; a band's chords mostly are not.

@@ -32,7 +32,6 @@ LiraProcessor::LiraProcessor()
                           .withInput ("Input", juce::AudioChannelSet::stereo(), true)
                           .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
       parameters (*this, nullptr, parameterTreeType, createParameterLayout()),
-      uiState ("UI"),
       parameterReader (parameters),
       monoBuffer (128, 0.0f)
 {
@@ -191,8 +190,7 @@ void LiraProcessor::processChunk (juce::AudioBuffer<float>& buffer, int start, i
     {
         if (feed.keyDetectResetRequest.exchange (false))
             keyDetector.restart (feed.keyDetectGeneration.load());
-        for (int i = 0; i < numSamples; ++i)
-            keyDetector.pushSample (mono[i]);
+        keyDetector.push (mono, numSamples);
     }
 
     blockParams = parameterReader.read();

@@ -11,6 +11,7 @@
 #include "model/Harmony.h"
 #include "model/KeyDetection.h"
 #include "model/PresetManager.h"
+#include "model/UiState.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -75,7 +76,8 @@ public:
     static LiraProcessor* newestOnThisThread() noexcept;
 
     juce::AudioProcessorValueTreeState parameters;
-    juce::ValueTree uiState;
+    /** The editor's state ("preset", "scale"), saved with the plug-in state. */
+    lira::UiState uiState;
     juce::ValueTree compareSlotA, compareSlotB;
     int compareSlot = 0;
     std::unique_ptr<lira::PresetManager> presetManager;

@@ -51,23 +51,22 @@ namespace
     }
 } // namespace
 
-void save (juce::AudioProcessorValueTreeState& tree, juce::ValueTree& uiState, const PresetManager& presets,
+void save (juce::AudioProcessorValueTreeState& tree, UiState& uiState, const PresetManager& presets,
            juce::MemoryBlock& destination)
 {
     auto copy = tree.copyState();
 
-    const auto staleUi = copy.getChildWithName (uiType);
+    const auto staleUi = copy.getChildWithName (UiState::type);
     if (staleUi.isValid())
         copy.removeChild (staleUi, nullptr);
 
-    uiState.setProperty (presetProperty, presets.getCurrentPresetName(), nullptr);
-    copy.appendChild (uiState.createCopy(), nullptr);
+    copy.appendChild (uiState.setPropertyAndCopy (presetProperty, presets.getCurrentPresetName()), nullptr);
 
     if (const auto xml = copy.createXml())
         juce::AudioProcessor::copyXmlToBinary (*xml, destination);
 }
 
-void restore (const void* data, int sizeInBytes, juce::AudioProcessorValueTreeState& tree, juce::ValueTree& uiState,
+void restore (const void* data, int sizeInBytes, juce::AudioProcessorValueTreeState& tree, UiState& uiState,
               PresetManager& presets)
 {
     const auto xml = xmlFromStateBlock (data, sizeInBytes);
@@ -88,18 +87,18 @@ void restore (const void* data, int sizeInBytes, juce::AudioProcessorValueTreeSt
         restored = renamed;
     }
 
-    const auto ui = restored.getChildWithName (uiType);
+    const auto ui = restored.getChildWithName (UiState::type);
     if (ui.isValid())
     {
-        // Replaced in place, so anyone holding the processor's uiState sees the restored properties.
-        uiState.copyPropertiesAndChildrenFrom (ui.createCopy(), nullptr);
+        uiState.replaceWith (ui);
         restored.removeChild (ui, nullptr);
     }
 
     settleParameterValues (restored, tree);
     tree.replaceState (restored);
 
-    if (uiState.hasProperty (presetProperty))
-        presets.setCurrentPresetName (uiState[presetProperty].toString());
+    const auto presetName = uiState.getProperty (presetProperty);
+    if (! presetName.isVoid())
+        presets.setCurrentPresetName (presetName.toString());
 }
 } // namespace lira::pluginState

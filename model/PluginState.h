@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/UiState.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 namespace lira
@@ -10,15 +12,15 @@ class PresetManager;
     a copy of the editor's "UI" tree carrying the preset name ("preset") and the window scale ("scale"). */
 namespace pluginState
 {
-    inline constexpr const char* uiType = "UI";
     inline constexpr const char* presetProperty = "preset";
 
-    /** Also stores the current preset name in the live uiState, which keeps it afterwards. */
-    void save (juce::AudioProcessorValueTreeState& tree, juce::ValueTree& uiState,
+    /** Also stores the current preset name in the live uiState, which keeps it afterwards.
+        Any thread but the audio thread may call it while the editor works on the message thread. */
+    void save (juce::AudioProcessorValueTreeState& tree, UiState& uiState,
                const PresetManager& presets, juce::MemoryBlock& destination);
 
     /** Restores nothing from a block that is empty, short, foreign or malformed. */
     void restore (const void* data, int sizeInBytes, juce::AudioProcessorValueTreeState& tree,
-                  juce::ValueTree& uiState, PresetManager& presets);
+                  UiState& uiState, PresetManager& presets);
 } // namespace pluginState
 } // namespace lira

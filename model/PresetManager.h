@@ -43,7 +43,11 @@ public:
     /** The ".vexp" files directly inside the presets folder, sorted by full path ignoring case. */
     static juce::Array<juce::File> listUserPresets();
 
-    /** Saves the preset-controlled parameters under the trimmed, legalised name; on success the
+    /** The name a typed name is saved under: trimmed and made a legal file name. Empty when nothing is left,
+        and then nothing can be saved. */
+    static juce::String presetNameFor (const juce::String& typedName);
+
+    /** Saves the preset-controlled parameters under presetNameFor (typedName); on success the
         name becomes current and the "saved" notice starts. */
     void saveUserPreset (const juce::String& typedName);
 

@@ -46,13 +46,15 @@ juce::String PresetManager::presetNameFromPath (const juce::String& fullPath)
     return start < dot ? fullPath.substring (start, dot) : fullPath.substring (start);
 }
 
-void PresetManager::saveUserPreset (const juce::String& typedName)
+juce::String PresetManager::presetNameFor (const juce::String& typedName)
 {
     const auto trimmed = typedName.trim();
-    if (trimmed.isEmpty())
-        return;
+    return trimmed.isEmpty() ? juce::String() : juce::File::createLegalFileName (trimmed);
+}
 
-    const auto legalName = juce::File::createLegalFileName (trimmed);
+void PresetManager::saveUserPreset (const juce::String& typedName)
+{
+    const auto legalName = presetNameFor (typedName);
     if (legalName.isEmpty())
         return;
 

@@ -2,6 +2,7 @@
 
 #include "editor/AboutBox.h"
 #include "editor/LiraEditor.h"
+#include "editor/LiraLookAndFeel.h"
 #include "editor/Menus.h"
 #include "editor/SaveDialog.h"
 #include "editor/UserSettings.h"
@@ -25,8 +26,15 @@ std::function<void (int)> Content::resultForThisPanel (std::function<void (Conte
 void Content::showMenu (juce::PopupMenu menu, juce::Rectangle<int> designArea,
                         std::function<void (Content&, int)> onResult)
 {
-    menu.showMenuAsync (juce::PopupMenu::Options().withTargetScreenArea (localAreaToGlobal (designArea)),
-                        resultForThisPanel (std::move (onResult)));
+    // The panel as the target makes the framework scale the menu with it, so its sizes are design units; the
+    // look stays alive with the menu's callback.
+    const SharedLookAndFeel look;
+    menu.setLookAndFeel (&look.get());
+    const auto options = juce::PopupMenu::Options()
+                             .withTargetComponent (this)
+                             .withTargetScreenArea (localAreaToGlobal (designArea))
+                             .withMinimumWidth (designArea.getWidth());
+    menu.showMenuAsync (options, [look, deliver = resultForThisPanel (std::move (onResult))] (int n) { deliver (n); });
 }
 
 void Content::showVoiceStepMenu (int voice)

@@ -104,8 +104,8 @@ void Content::paintOrb (juce::Graphics& g)
         const bool inSet = mode == 1 || harmony.inSet[(size_t) k];
         const auto p = layout::orbPoint (layout::orbLabelRadius, juce::degreesToRadians ((float) k * 30.0f - 90.0f));
         const auto colour = k == 0 ? juce::Colour (0xffbfe9ffu) : juce::Colour (0xffcdd0d6u).withAlpha ((juce::uint8) (inSet ? 0xb0 : 0x2e));
-        drawTrackedText (g, lira::harmony::noteNames[(size_t) (((harmony.base + k) % 12 + 12) % 12)], { p.x - 20.0f, p.y - 11.0f, 40.0f, 22.0f },
-                         makeFont (assets->medium, inSet ? 16.0f : 11.0f), colour, juce::Justification::centred, 0.0f);
+        drawFixedText (g, *assets, lira::harmony::noteNames[(size_t) (((harmony.base + k) % 12 + 12) % 12)], orbLabelText (p, inSet),
+                       colour, juce::Justification::centred);
     }
 
     if (inputNote > 0.0f && dimFactor > 0.5f)
@@ -145,8 +145,8 @@ void Content::paintOrb (juce::Graphics& g)
     radialFill (g, { 434.0f, 522.0f }, colourWhite, { c.x + r, c.y + r }, juce::Colour (0xffbfeaffu), around (c, r));
 
     if (inputNote > 0.0f)
-        drawTrackedText (g, noteNameWithOctave ((int) std::round (inputNote)), { 400.0f, 518.0f, 80.0f, 24.0f },
-                         makeFont (assets->medium, 17.0f), juce::Colour (0xff0a2836u), juce::Justification::centred, 0.0f);
+        drawFixedText (g, *assets, noteNameWithOctave ((int) std::round (inputNote)), coreNoteText, juce::Colour (0xff0a2836u),
+                       juce::Justification::centred);
 
     for (int v = 0; v < layout::numVoices; ++v)
         paintOrbit (g, v, true);
@@ -196,8 +196,7 @@ void Content::paintSatellite (juce::Graphics& g, int voice, bool front)
 
     const float note = feed.voiceNote[(size_t) voice].load();
     if (note > 0.0f && feed.inputNote.load() > 0.0f)
-        drawTrackedText (g, noteNameWithOctave ((int) std::round (note)), { p.x + 12.0f, p.y - 22.0f, 50.0f, 16.0f },
-                         makeFont (assets->medium, 13.0f), colourIce.withAlpha (dimFactor * 0.9f),
-                         juce::Justification::centredLeft, 0.0f);
+        drawFixedText (g, *assets, noteNameWithOctave ((int) std::round (note)), satelliteNoteText (p),
+                       colourIce.withAlpha (dimFactor * 0.9f), juce::Justification::centredLeft);
 }
 } // namespace lui

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "panel/PanelTexts.h"
+
 #include <juce_graphics/juce_graphics.h>
 
 #include <array>
@@ -8,6 +10,21 @@ namespace lui
 {
 /** The orb's outer and inner glows fade out at this distance from its centre. */
 inline constexpr float orbGlowRadius = 270.0f;
+
+/** A pitch-class label centred on its place on the label ring, large when its note is in the key or chord. */
+inline FixedText orbLabelText (juce::Point<float> centre, bool emphasised)
+{
+    return { { centre.x - 20.0f, centre.y - 11.0f, 40.0f, 22.0f }, Face::medium, emphasised ? 16.0f : 11.0f };
+}
+
+/** The sung note on the core. */
+inline const FixedText coreNoteText { { 400.0f, 518.0f, 80.0f, 24.0f }, Face::medium, 17.0f };
+
+/** A voice's note beside its satellite. */
+inline FixedText satelliteNoteText (juce::Point<float> satellite)
+{
+    return { { satellite.x + 12.0f, satellite.y - 22.0f, 50.0f, 16.0f }, Face::medium, 13.0f };
+}
 
 /** The orb's reference: the note at the top of the label ring and which pitch classes above it are emphasised. */
 struct OrbHarmony

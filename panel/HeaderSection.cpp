@@ -1,7 +1,6 @@
 #include "panel/HeaderSection.h"
 
 #include "editor/Palette.h"
-#include "editor/Text.h"
 #include "engine/LiraProcessor.h"
 #include "panel/Content.h"
 #include "panel/ControlIds.h"
@@ -9,11 +8,60 @@
 #include "panel/PanelDrawing.h"
 #include "panel/PanelValues.h"
 
+#include <cmath>
+
 namespace lui
 {
+namespace
+{
+    /** The logo, drawn pixel for pixel from a copy made at the device size: the 500 x 200 picture shrinks six to
+        eight times into its 80 x 32 units, too far for one resampling step to keep its letters. */
+    void drawLogo (juce::Graphics& g, const Assets& assets)
+    {
+        const float s = g.getInternalContext().getPhysicalPixelScaleFactor();
+        const auto place = juce::RectanglePlacement (juce::RectanglePlacement::xLeft | juce::RectanglePlacement::yMid)
+                               .appliedTo (assets.logo.getBounds().toFloat(), layout::logoArea);
+        const auto image = assets.logoAt (juce::roundToInt (place.getWidth() * s), juce::roundToInt (place.getHeight() * s));
+        if (! image.isValid())
+            return;
+        // Whole device pixels, so the copy is not blurred again by a fractional offset.
+        const float x = std::round (place.getX() * s) / s;
+        const float y = std::round (place.getY() * s) / s;
+        g.setOpacity (1.0f);
+        g.drawImageTransformed (image, juce::AffineTransform::scale (1.0f / s).translated (x, y));
+    }
+} // namespace
+
 juce::String latencyText (float latencyMs)
 {
     return juce::String ((double) latencyMs);
+}
+
+juce::String latencyLine (float latencyMs)
+{
+    return "LAT " + latencyText (latencyMs) + " ms";
+}
+
+juce::String presetNameLine (const Assets& assets, const juce::String& name)
+{
+    const float room = presetNameText.area.getWidth();
+    if (widthIn (assets, name, presetNameText) <= room)
+        return name;
+
+    // The longest start of the name that still fits with the ellipsis after it, found by halving (this runs
+    // on every frame while such a name is current).
+    const auto ellipsis = juce::String::fromUTF8 ("\xe2\x80\xa6");
+    const auto shortened = [&] (int length) { return name.substring (0, length).trimEnd() + ellipsis; };
+    int fits = 0, tooLong = name.length();
+    while (tooLong - fits > 1)
+    {
+        const int middle = (fits + tooLong) / 2;
+        if (widthIn (assets, shortened (middle), presetNameText) <= room)
+            fits = middle;
+        else
+            tooLong = middle;
+    }
+    return shortened (fits);
 }
 
 void Content::paintHeader (juce::Graphics& g)
@@ -21,34 +69,30 @@ void Content::paintHeader (juce::Graphics& g)
     const PanelValues values (processor.parameters);
 
     if (assets->logo.isValid())
-        g.drawImage (assets->logo, layout::logoArea, juce::RectanglePlacement::xLeft | juce::RectanglePlacement::yMid);
+        drawLogo (g, *assets);
 
-    drawTrackedText (g, "PRESET", { 574.0f, 33.0f, 562.0f, 14.0f }, makeFont (assets->mono, 9.5f), colourMist,
-                     juce::Justification::centredLeft, 0.3f);
+    drawFixedText (g, *assets, "PRESET", presetLabelText, colourMist, juce::Justification::centredLeft);
 
     const auto presetName = processor.presetManager->getCurrentPresetName();
     if (presetName.isNotEmpty())
-        drawTrackedText (g, presetName, { 574.0f, 51.0f, 380.0f, 34.0f }, makeFont (assets->light, 24.0f), colourIce,
-                         juce::Justification::centredLeft, 0.0f);
+        drawFixedText (g, *assets, presetNameLine (*assets, presetName), presetNameText, colourIce, juce::Justification::centredLeft);
 
-    const auto arrowFont = makeFont (assets->light, 26.0f);
-    drawTrackedText (g, juce::String::fromUTF8 ("\xe2\x80\xb9"), { 1066.0f, 47.0f, 30.0f, 36.0f }, arrowFont,
-                     colourCyan.withAlpha (hoverId == control::previousPreset ? 1.0f : 0.6f), juce::Justification::centred, 0.0f);
-    drawTrackedText (g, juce::String::fromUTF8 ("\xe2\x80\xba"), { 1104.0f, 47.0f, 30.0f, 36.0f }, arrowFont,
-                     colourCyan.withAlpha (hoverId == control::nextPreset ? 1.0f : 0.6f), juce::Justification::centred, 0.0f);
+    drawFixedText (g, *assets, juce::String::fromUTF8 ("\xe2\x80\xb9"), previousArrowText,
+                   colourCyan.withAlpha (hoverId == control::previousPreset ? 1.0f : 0.6f), juce::Justification::centred);
+    drawFixedText (g, *assets, juce::String::fromUTF8 ("\xe2\x80\xba"), nextArrowText,
+                   colourCyan.withAlpha (hoverId == control::nextPreset ? 1.0f : 0.6f), juce::Justification::centred);
 
-    drawTrackedText (g, "LAT " + latencyText (processor.feed.latencyMs.load()) + " ms", { 906.0f, 33.0f, 130.0f, 14.0f },
-                     makeFont (assets->mono, 9.5f), colourMist, juce::Justification::centredRight, 0.2f);
+    drawFixedText (g, *assets, latencyLine (processor.feed.latencyMs.load()), latencyReadoutText, colourMist,
+                   juce::Justification::centredRight);
 
     const bool saved = juce::Time::getMillisecondCounter() < savedNoticeUntil;
     if (saved)
-        drawTrackedText (g, "GUARDADO", { 906.0f, 63.0f, 130.0f, 16.0f }, makeFont (assets->mono, 10.0f), colourMint,
-                         juce::Justification::centredRight, 0.2f);
+        drawFixedText (g, *assets, "GUARDADO", savedNoticeText, colourMint, juce::Justification::centredRight);
     drawGlowDash (g, layout::saveButton, colourMint, saved);
 
     drawGlowDash (g, layout::compareButton, colourCyan, true);
-    drawTrackedText (g, processor.compareSlot == 0 ? "A" : "B", { 1302.5f, 51.0f, 85.0f, 28.0f }, makeFont (assets->medium, 14.0f),
-                     colourIce.withAlpha (0.85f), juce::Justification::centred, 0.0f);
+    drawFixedText (g, *assets, processor.compareSlot == 0 ? "A" : "B", compareLetterText, colourIce.withAlpha (0.85f),
+                   juce::Justification::centred);
 
     drawGlowDash (g, layout::bypassButton, values.isOn (lira::ids::bypass) ? colourCoral : colourCyan, true);
 

@@ -74,25 +74,22 @@ void Content::paintInputMeter (juce::Graphics& g)
     const float p = feed.inputNote.load();
 
     const auto& inner = layout::inputInner;
-    drawTrackedText (g, "ENTRADA", inner.withHeight (12.0f), makeFont (assets->mono, 8.5f),
-                     colourCyan.withAlpha ((juce::uint8) 0x8c), juce::Justification::centredLeft, 0.35f);
+    drawFixedText (g, *assets, "ENTRADA", inputCaptionText, colourCyan.withAlpha ((juce::uint8) 0x8c),
+                   juce::Justification::centredLeft);
 
     if (! (p > 0.0f) || ! std::isfinite (p))
     {
-        drawTrackedText (g, juce::String::fromUTF8 ("\xe2\x80\x94"), { 64.0f, 163.0f, 90.0f, 46.0f }, makeFont (assets->light, 40.0f),
-                         colourIce.withAlpha ((juce::uint8) 0x59), juce::Justification::centredLeft, 0.0f);
-        drawTrackedText (g, "CANTA ALGO", { 150.0f, 175.0f, 120.0f, 16.0f }, makeFont (assets->mono, 9.0f), colourMist,
-                         juce::Justification::centredLeft, 0.25f);
+        drawFixedText (g, *assets, juce::String::fromUTF8 ("\xe2\x80\x94"), inputNoteText, colourIce.withAlpha ((juce::uint8) 0x59),
+                       juce::Justification::centredLeft);
+        drawFixedText (g, *assets, "CANTA ALGO", singPromptText, colourMist, juce::Justification::centredLeft);
     }
     else
     {
         const auto reading = tuningReadout (p);
-        drawTrackedText (g, noteNameWithOctave (reading.note), { 64.0f, 163.0f, 90.0f, 46.0f }, makeFont (assets->light, 40.0f),
-                         colourIce, juce::Justification::centredLeft, 0.0f);
-        drawTrackedText (g, centsText (reading.cents), { 150.0f, 169.0f, 60.0f, 16.0f }, makeFont (assets->mono, 11.0f),
-                         colourCyan, juce::Justification::centredLeft, 0.0f);
-        drawTrackedText (g, frequencyText (feed.detectedHz.load()), { 150.0f, 185.0f, 70.0f, 14.0f },
-                         makeFont (assets->mono, 8.5f), colourMist, juce::Justification::centredLeft, 0.0f);
+        drawFixedText (g, *assets, noteNameWithOctave (reading.note), inputNoteText, colourIce, juce::Justification::centredLeft);
+        drawFixedText (g, *assets, centsText (reading.cents), centsReadoutText, colourCyan, juce::Justification::centredLeft);
+        drawFixedText (g, *assets, frequencyText (feed.detectedHz.load()), frequencyReadoutText, colourMist,
+                       juce::Justification::centredLeft);
 
         for (int i = 0; i <= 20; ++i)
         {
@@ -124,8 +121,7 @@ void Content::paintLiveTrace (juce::Graphics& g)
     const PanelValues values (processor.parameters);
     const auto& plot = layout::tracePlot;
 
-    drawTrackedText (g, "TRAZO EN VIVO", layout::traceInner.withHeight (12.0f), makeFont (assets->mono, 8.5f),
-                     colourCyan.withAlpha (0.55f), juce::Justification::centredLeft, 0.35f);
+    drawFixedText (g, *assets, "TRAZO EN VIVO", traceCaptionText, colourCyan.withAlpha (0.55f), juce::Justification::centredLeft);
 
     TraceRings rings;
     readTraceRings (feed, rings);

@@ -2,6 +2,7 @@
 
 #include "engine/AnalysisFeed.h"
 #include "panel/Layout.h"
+#include "panel/PanelTexts.h"
 
 #include <juce_graphics/juce_graphics.h>
 
@@ -20,6 +21,14 @@ struct TuningReadout
 };
 
 TuningReadout tuningReadout (float inputNote) noexcept;
+
+/** The input meter's and the live trace's fixed boxes. */
+inline const FixedText inputCaptionText { layout::inputInner.withHeight (12.0f), Face::mono, 8.5f, 0.35f };
+inline const FixedText inputNoteText { { 64.0f, 163.0f, 90.0f, 46.0f }, Face::light, 40.0f };
+inline const FixedText singPromptText { { 150.0f, 175.0f, 120.0f, 16.0f }, Face::mono, 9.0f, 0.25f };
+inline const FixedText centsReadoutText { { 150.0f, 169.0f, 60.0f, 16.0f }, Face::mono, 11.0f };
+inline const FixedText frequencyReadoutText { { 150.0f, 185.0f, 70.0f, 14.0f }, Face::mono, 8.5f };
+inline const FixedText traceCaptionText { layout::traceInner.withHeight (12.0f), Face::mono, 8.5f, 0.35f };
 
 /** "+0 ¢", "+20 ¢", "-50 ¢". */
 juce::String centsText (int cents);

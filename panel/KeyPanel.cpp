@@ -57,20 +57,19 @@ void Content::paintKeyPanel (juce::Graphics& g)
     const PanelValues values (processor.parameters);
     const int mode = values.index (lira::ids::mode);
 
-    drawTrackedText (g, keyPanelTitle (mode), keyTitleText.area, makeFont (assets->mono, keyTitleText.height),
-                     colourCyan.withAlpha ((juce::uint8) 0x8c), juce::Justification::centredLeft, keyTitleText.spacing);
+    drawFixedText (g, *assets, keyPanelTitle (mode), keyTitleText, colourCyan.withAlpha ((juce::uint8) 0x8c),
+                   juce::Justification::centredLeft);
 
     const auto readout = detectorReadout (processor.getKeyDetection(), clockSeconds, hoverId == control::keyDetector);
-    drawTrackedText (g, detectorReadoutLine (readout), detectorReadoutText.area, makeFont (assets->mono, detectorReadoutText.height),
-                     readout.colour, juce::Justification::centredRight, detectorReadoutText.spacing);
+    drawFixedText (g, *assets, detectorReadoutLine (readout), detectorReadoutText, readout.colour,
+                   juce::Justification::centredRight);
 
     const auto mainText = keyPanelMainText (mode, values.index (lira::ids::root), values.index (lira::ids::scale),
                                             values.index (lira::ids::chRoot), values.index (lira::ids::chType),
                                             processor.feed.heldNoteCount.load());
     const auto& mainBox = mode == 2 ? chordMainText : keyMainText;
-    drawTrackedText (g, mainText, mainBox.area, makeFont (assets->light, mainBox.height),
-                     colourIce.withAlpha ((juce::uint8) (hoverId == control::keyName ? 0xff : 0xeb)),
-                     juce::Justification::centredLeft, mainBox.spacing);
+    drawFixedText (g, *assets, mainText, mainBox, colourIce.withAlpha ((juce::uint8) (hoverId == control::keyName ? 0xff : 0xeb)),
+                   juce::Justification::centredLeft);
 
     for (int t = 0; t < 3; ++t)
     {
@@ -90,8 +89,7 @@ void Content::paintKeyPanel (juce::Graphics& g)
 
         const auto labelColour = selected ? juce::Colour (0xffbfe9ffu)
                                           : (hoverId == control::modeTab (t) ? colourIce : colourMist);
-        drawTrackedText (g, modeTabLabels[t], r, makeFont (assets->mono, modeTabHeight), labelColour, juce::Justification::centred,
-                         modeTabSpacing);
+        drawFixedText (g, *assets, modeTabLabels[t], modeTabText (t), labelColour, juce::Justification::centred);
     }
 }
 } // namespace lui

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "model/KeyDetection.h"
+#include "panel/Layout.h"
+#include "panel/PanelTexts.h"
 
 #include <juce_graphics/juce_graphics.h>
 
@@ -17,19 +19,12 @@ struct DetectorReadout
     that ended says how for three seconds, then the readout is ready again. */
 DetectorReadout detectorReadout (const lira::KeyDetection& detection, double clockSeconds, bool hovered);
 
-/** A one-line text of the key panel in a box of fixed size: its type height and letter spacing. */
-struct FixedText
-{
-    juce::Rectangle<float> area;
-    float height, spacing;
-};
-
-/** The key panel's fixed boxes; every text drawn in one must fit it (the framework cuts off what does not). */
-inline const FixedText keyTitleText { { 574.0f, 151.0f, 232.0f, 12.0f }, 8.5f, 0.35f };   // mono
-inline const FixedText detectorReadoutText { { 719.0f, 150.0f, 88.0f, 14.0f }, 8.5f, 0.1f }; // mono, with " ●"
-inline const FixedText keyMainText { { 574.0f, 163.0f, 230.0f, 34.0f }, 24.0f, 0.0f };     // light
-inline const FixedText chordMainText { { 574.0f, 163.0f, 230.0f, 34.0f }, 21.0f, 0.0f };   // light
-inline constexpr float modeTabHeight = 8.5f, modeTabSpacing = 0.3f;                          // mono, in layout::modeTab
+/** The key panel's fixed boxes. */
+inline const FixedText keyTitleText { { 574.0f, 151.0f, 232.0f, 12.0f }, Face::mono, 8.5f, 0.35f };
+inline const FixedText detectorReadoutText { { 719.0f, 150.0f, 88.0f, 14.0f }, Face::mono, 8.5f, 0.1f };   // with " ●"
+inline const FixedText keyMainText { { 574.0f, 163.0f, 230.0f, 34.0f }, Face::light, 24.0f };
+inline const FixedText chordMainText { { 574.0f, 163.0f, 230.0f, 34.0f }, Face::light, 21.0f };
+inline FixedText modeTabText (int t) { return { layout::modeTab (t), Face::mono, 8.5f, 0.3f }; }
 
 /** The labels of the three mode tabs. */
 inline const char* const modeTabLabels[] { "ESCALA", "MIDI", "ACORDES" };

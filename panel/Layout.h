@@ -47,12 +47,18 @@ inline constexpr int numVoices = 4;
 inline constexpr float stripPitch = 177.5f;
 inline constexpr float stripX (int i) { return 860.0f + stripPitch * (float) i; }
 inline Rect stripDisplay (int i) { return { stripX (i) + 10.0f, 165.0f, 160.0f, 100.0f }; }
+/** The voice's level bar at its full height, inside the display well; it grows up from the bottom. */
+inline Rect stripLevelBar (int i) { return { stripX (i) + 159.0f, 215.0f, 3.0f, 40.0f }; }
 
 inline constexpr int numSteps = 9;
 inline constexpr float stepRowY = 290.0f;
 inline constexpr Point stepDot (int i, int j) { return { stripX (i) + 19.0f + 17.0f * (float) j, stepRowY }; }
 /** The small label under interval position j. */
 inline Rect stepLabel (int i, int j) { return { stepDot (i, j).x - 9.0f, 295.0f, 18.0f, 12.0f }; }
+
+/** A knob's value arc, and the track under it, run 8 units outside its body; the widest stroke reaches 2.2 further. */
+inline constexpr float knobArcRadius (float knobRadius) { return knobRadius + 8.0f; }
+inline constexpr float knobReach (float knobRadius) { return knobArcRadius (knobRadius) + 2.2f; }
 
 inline constexpr int numVoiceKnobs = 4;
 inline constexpr float voiceKnobRadius = 27.5f;
@@ -73,7 +79,8 @@ inline constexpr float stripDashLift = 5.0f;
 // Output section
 inline constexpr int numOutputKnobs = 4;
 inline constexpr float outputKnobRadius = 40.0f;
-inline constexpr Point outputKnobCentre (int k) { return { 190.0f + 130.0f * (float) k, 900.0f }; }
+/** Low enough that the knobs' arcs stay clear of the orb's bottom label. */
+inline constexpr Point outputKnobCentre (int k) { return { 190.0f + 130.0f * (float) k, 913.0f }; }
 inline const Rect outModeSwitch { 675.0f, 900.0f, 90.0f, 30.0f };
 /** The switch's lamp is drawn from its rectangle moved up by 6. */
 inline constexpr float outModeDashLift = 6.0f;
@@ -90,7 +97,7 @@ inline Rect outputMeterSegment (int column, int s)
 
 // Harmony orb
 inline constexpr float orbRingRadius = 300.0f;      // where the voice dots and the sung-pitch marker ride
-inline constexpr float orbLabelRadius = 326.0f;     // pitch-class labels
+inline constexpr float orbLabelRadius = 320.0f;     // pitch-class labels, clear of the input and key boxes
 inline constexpr float orbSphereRadius = 115.0f;
 
 /** Each voice's orbit: a circle of `radius` tilted by `tilt` about the horizontal axis, then turned by `turn`

@@ -17,7 +17,7 @@ float knobAngle (float normalised) noexcept
 void drawKnobArc (juce::Graphics& g, juce::Point<float> centre, float radius, float normalised, juce::Colour colour,
                   bool bipolar, bool active)
 {
-    const float arcRadius = radius + 8.0f;
+    const float arcRadius = layout::knobArcRadius (radius);
     if (! g.clipRegionIntersects (juce::Rectangle<float> (centre.x - arcRadius, centre.y - arcRadius, 2.0f * arcRadius, 2.0f * arcRadius)
                                       .expanded (3.0f).getSmallestIntegerContainer()))
         return;   // a repaint that cannot reach the arc skips tracing it
@@ -75,7 +75,8 @@ std::optional<ControlParameter> parameterForControl (int id)
     if (id >= 400 && id < 400 + layout::numOutputKnobs)
     {
         const int k = id - 400;
-        return ControlParameter { outputIds[(size_t) k], { layout::outputKnobCentre (k).x, 820.0f } };
+        const auto centre = layout::outputKnobCentre (k);   // the bubble stands just above the knob's arc
+        return ControlParameter { outputIds[(size_t) k], { centre.x, centre.y - 80.0f } };
     }
     return std::nullopt;
 }

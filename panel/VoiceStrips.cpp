@@ -49,25 +49,23 @@ void Content::paintVoiceStrip (juce::Graphics& g, int i)
     const float a = stripAlpha (on);
     const auto texts = stripTexts (mode, step);
 
-    drawTrackedText (g, texts.title, { x0 + 18.0f, 171.0f, 144.0f, 18.0f }, makeFont (assets->light, 15.0f),
-                     colourIce.withAlpha (a), juce::Justification::centredLeft, 0.12f);
+    drawFixedText (g, *assets, texts.title, inStrip (stripTitleText, i), colourIce.withAlpha (a), juce::Justification::centredLeft);
 
     const float voiceNote = feed.voiceNote[(size_t) i].load();
     const auto noteText = stripShowsNote (voiceNote, feed.inputNote.load(), mode)
                               ? noteNameWithOctave ((int) std::round (voiceNote))
                               : juce::String::fromUTF8 ("\xe2\x80\x94");
-    drawTrackedText (g, noteText, { x0 + 18.0f, 193.0f, 110.0f, 46.0f }, makeFont (assets->light, 40.0f),
-                     colour.withAlpha (a), juce::Justification::centredLeft, 0.0f);
+    drawFixedText (g, *assets, noteText, inStrip (stripNoteText, i), colour.withAlpha (a), juce::Justification::centredLeft);
 
     if (texts.stepLabel.isNotEmpty())
-        drawTrackedText (g, texts.stepLabel, { x0 + 112.0f, 205.0f, 50.0f, 24.0f }, makeFont (assets->medium, 17.0f),
-                         colour.withAlpha (a), juce::Justification::centredRight, 0.0f);
-    drawTrackedText (g, texts.caption, { x0 + 18.0f, 245.0f, 144.0f, 12.0f }, makeFont (assets->mono, 7.5f),
-                     colourMist.withMultipliedAlpha (a), juce::Justification::centredLeft, 0.3f);
+        drawFixedText (g, *assets, texts.stepLabel, inStrip (stripStepText, i), colour.withAlpha (a), juce::Justification::centredRight);
+    drawFixedText (g, *assets, texts.caption, inStrip (stripCaptionText, i), colourMist.withMultipliedAlpha (a),
+                   juce::Justification::centredLeft);
 
     const float glow = juce::jlimit (0.0f, 1.0f, voiceGlow[(size_t) i]);
     g.setColour (colour.withAlpha (0.8f * a));
-    g.fillRect (juce::Rectangle<float> (x0 + 159.0f, 255.0f - 40.0f * glow, 3.0f, 40.0f * glow));
+    const auto bar = layout::stripLevelBar (i);
+    g.fillRect (bar.withTop (bar.getBottom() - bar.getHeight() * glow));
 
     const int selected = lira::harmony::intervalIndex (step);
     for (int j = 0; j < layout::numSteps; ++j)
@@ -80,8 +78,8 @@ void Content::paintVoiceStrip (juce::Graphics& g, int i)
             g.fillRoundedRectangle ({ xj - 6.5f, 285.0f, 13.0f, 10.0f }, 3.0f);
             g.setColour (colour.withAlpha (a));
             g.fillRect (marker);
-            drawTrackedText (g, lira::harmony::intervalLabel (j), layout::stepLabel (i, j), makeFont (assets->mono, 8.5f),
-                             colour.withAlpha (a), juce::Justification::centred, 0.0f);
+            drawFixedText (g, *assets, lira::harmony::intervalLabel (j), stepPositionText (i, j), colour.withAlpha (a),
+                           juce::Justification::centred);
         }
         else if (hoverId == control::intervalPosition (i, j))
         {
@@ -104,7 +102,11 @@ void Content::paintVoiceStrip (juce::Graphics& g, int i)
     g.setColour (colour.withAlpha (live ? 0.25f : 0.08f));
     g.fillRect (juce::Rectangle<float> (faderX - 4.0f, y, 8.0f, fillHeight));
     if (assets->cap.isValid())
+    {
+        // The cap is solid metal: drawn at full strength whatever alpha the fill before it left set.
+        g.setOpacity (1.0f);
         g.drawImage (assets->cap, { x0 + 75.0f, y - 40.0f, 100.0f, 80.0f }, juce::RectanglePlacement::stretchToFit);
+    }
 
     const auto lift = [] (juce::Rectangle<float> button) { return button.translated (0.0f, -layout::stripDashLift); };
     drawGlowDash (g, lift (layout::soloButton (i)), colourAmber, soloed);

@@ -13,7 +13,7 @@ LIRA_BUILD_PACKAGES=(
     libx11-dev libxrandr-dev libxinerama-dev libxcursor-dev libxext-dev libgl-dev
     libgtest-dev libbenchmark-dev libsoundtouch-dev libaubio-dev
 )
-LIRA_TEST_PACKAGES=(xvfb xauth libgl1-mesa-dri
+LIRA_TEST_PACKAGES=(xvfb xauth libgl1-mesa-dri xdotool python3
     lilv-utils sordi lv2-dev jalv jackd2 ardour)
 
 lira_install_missing() {

@@ -2,6 +2,7 @@
 #include "editor/LiraEditor.h"
 #include "editor/UserSettings.h"
 #include "engine/LiraProcessor.h"
+#include "support/MessagePump.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +21,7 @@ struct EditorFixture
         if (sizeText != nullptr)
             home.writeSetting (lira::sizeFileName, sizeText);
         if (scaleProperty > 0.0)
-            processor.uiState.setProperty ("scale", scaleProperty, nullptr);
+            processor.uiState.setProperty ("scale", scaleProperty);
         editor.reset (dynamic_cast<LiraEditor*> (processor.createEditor()));
     }
 
@@ -65,15 +66,32 @@ TEST (EditorScale, AnUnusablePropertyFallsBackToTheFile)
     EXPECT_NEAR (f.propertyScale(), 1.2, 1e-6);
 }
 
-TEST (EditorScale, AHostResizeScalesThePanelAndIsPersisted)
+TEST (EditorScale, AHostResizeScalesThePanelAndIsPersistedOnceItRests)
 {
     EditorFixture f;
     f.editor->setSize (1000, 625);
     EXPECT_FLOAT_EQ (f.editor->getScale(), 0.625f);
     EXPECT_EQ (f.editor->getContent().getTransform(), juce::AffineTransform::scale (0.625f));
     EXPECT_EQ (f.editor->getContent().getBounds(), juce::Rectangle<int> (0, 0, 1600, 1000));
-    EXPECT_EQ (f.home.readSetting (lira::sizeFileName), "0.625");
+
+    // The instance takes the scale at once; the user's file only once resizing has rested.
     EXPECT_NEAR (f.propertyScale(), 0.625, 1e-6);
+    EXPECT_EQ (f.home.readSetting (lira::sizeFileName), "0.800");
+    lira::test::pumpMessages (juce::roundToInt (LiraEditor::scaleWriteDelayMs) + 100);
+    for (int i = 0; i < 30 && f.home.readSetting (lira::sizeFileName) != "0.625"; ++i)
+        lira::test::pumpMessages (100); // a loaded machine may deliver the editor's timer late
+    EXPECT_EQ (f.home.readSetting (lira::sizeFileName), "0.625");
+}
+
+TEST (EditorScale, ClosingTheEditorWritesTheScaleOfAResizeStillResting)
+{
+    EditorFixture f;
+    for (const auto s : { 1.0f, 1.2f, 0.7f })
+        f.editor->setScale (s);
+    EXPECT_EQ (f.home.readSetting (lira::sizeFileName), "0.800");
+
+    f.editor.reset();
+    EXPECT_EQ (f.home.readSetting (lira::sizeFileName), "0.700");
 }
 
 TEST (EditorScale, SetScaleClampsToTheWindowLimits)
@@ -87,6 +105,7 @@ TEST (EditorScale, SetScaleClampsToTheWindowLimits)
         EXPECT_EQ (f.editor->getHeight(), c.height) << c.scale;
         EXPECT_FLOAT_EQ (f.editor->getScale(), (float) c.width / 1600.0f);
     }
+    f.editor.reset();
     EXPECT_EQ (f.home.readSetting (lira::sizeFileName), "0.800");
 }
 

@@ -379,6 +379,98 @@ TEST (KeyDetector, ResetForgetsEverything)
     rig.push (silence (48000 * 2), [&] (double) { EXPECT_TRUE (rig.detector.getResult() == KeyResult {}); });
 }
 
+namespace
+{
+    bool sameInEveryField (const KeyResult& a, const KeyResult& b)
+    {
+        return a.key == b.key && a.confidence == b.confidence && a.secondsListened == b.secondsListened
+               && a.runnerUp == b.runnerUp && a.margin == b.margin && a.stableSeconds == b.stableSeconds
+               && a.soloVoice == b.soloVoice && a.accompanied == b.accompanied && a.chordWeight == b.chordWeight
+               && a.accompaniment == b.accompaniment && a.generation == b.generation;
+    }
+
+    struct PublishedFrame
+    {
+        int64_t sample; // the end of the block after which the result was out
+        KeyResult result;
+    };
+
+    /** Every spectral frame's result, fed in blocks of blockSize with the frame's work in steps
+        samplesPerStep decimated samples apart. */
+    std::vector<PublishedFrame> publishedFrames (const std::vector<float>& audio, int samplesPerStep, int blockSize)
+    {
+        SharedKeyResult shared;
+        KeyDetector detector (shared);
+        detector.prepare (48000.0);
+        detector.setSamplesPerFrameStep (samplesPerStep);
+
+        std::vector<PublishedFrame> frames;
+        for (size_t start = 0; start < audio.size(); start += (size_t) blockSize)
+        {
+            const int n = (int) std::min ((size_t) blockSize, audio.size() - start);
+            detector.push (audio.data() + start, n);
+            if (detector.getFramesFinished() > (int64_t) frames.size())
+            {
+                EXPECT_EQ (detector.getFramesFinished(), (int64_t) frames.size() + 1) << "one frame per block at most";
+                frames.push_back ({ (int64_t) (start + (size_t) n), detector.getResult() });
+                EXPECT_TRUE (sameInEveryField (shared.read(), detector.getResult()));
+            }
+        }
+        return frames;
+    }
+} // namespace
+
+// The same signal through a detector that does each spectral frame at once, as it always used to, and
+// through detectors that spread the work over the blocks after the frame: the same results, frame by
+// frame, each published within a bounded time. Blocks of 512 samples or more finish a frame in the
+// block that completes it, so a host reading results between such blocks sees no change at all.
+TEST (KeyDetector, FrameWorkSpreadOverBlocksPublishesTheSameResults)
+{
+    PieceOptions alone;
+    alone.key = 16;
+    alone.band = false;
+    auto audio = silence (48000);
+    for (const auto& piece : { keyPiece (alone), silence (30000), keyPiece ({ 9, 48000.0, 8.0 }) })
+        audio.insert (audio.end(), piece.begin(), piece.end());
+
+    // Silent frames, a lone voice and a band all come up.
+    const auto atOnce = publishedFrames (audio, 0, 1);
+    ASSERT_EQ (atOnce.size(), audio.size() / (KeyDetector::spectrumHop * 4));
+    EXPECT_EQ (atOnce.front().result.key, -1);
+    EXPECT_TRUE (std::any_of (atOnce.begin(), atOnce.end(), [] (const auto& f) { return f.result.soloVoice && f.result.key == 16; }));
+    EXPECT_EQ (atOnce.back().result.key, 9);
+    EXPECT_FALSE (atOnce.back().result.soloVoice);
+
+    // Fourteen steps, 9 decimated samples (36 samples) apart: a step in every block of 64 samples, in
+    // every other block of 32. Frames end on multiples of 4096 samples, so blocks of 512 publish them at once.
+    struct Case
+    {
+        int samplesPerStep, blockSize;
+        int64_t mostDelay; // samples after the frame's last sample
+    };
+    const int step = KeyDetector::defaultSamplesPerFrameStep;
+    const int64_t nextPitchFrame = KeyDetector::pitchHop * 4;
+    const Case cases[] { { step, 1, 14 * 36 },
+                         { step, 32, 28 * 32 },
+                         { step, 64, 14 * 64 },
+                         { step, 512, 0 },
+                         { step, 3000, 2999 },
+                         { 200, 64, nextPitchFrame } }; // so far apart that the next pitch frame has to finish it
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (testing::Message() << c.samplesPerStep << " samples a step, blocks of " << c.blockSize);
+        const auto spread = publishedFrames (audio, c.samplesPerStep, c.blockSize);
+        ASSERT_GE (spread.size() + 1, atOnce.size());
+        for (size_t f = 0; f < spread.size(); ++f)
+        {
+            ASSERT_TRUE (sameInEveryField (spread[f].result, atOnce[f].result)) << "frame " << f;
+            const int64_t delay = spread[f].sample - atOnce[f].sample;
+            ASSERT_GE (delay, 0) << "frame " << f;
+            ASSERT_LE (delay, c.mostDelay) << "frame " << f;
+        }
+    }
+}
+
 TEST (KeyChoice, RelativeSwapNeedsCloseScoresAndTheOpeningChord)
 {
     struct Case

@@ -1,3 +1,4 @@
+#include "support/MidiBytes.h"
 #include "support/OfflineRunner.h"
 #include "support/Signals.h"
 
@@ -69,6 +70,30 @@ TEST (ProcessorFrame, HeldNotesFollowNoteOnOffVelocityZeroAndAllNotesOff)
     // Other controllers change nothing.
     heldAfter ({ { 0, juce::MidiMessage::noteOn (1, 40, 0.5f) } });
     EXPECT_EQ (heldAfter ({ { 0, juce::MidiMessage::controllerEvent (1, 64, 127) } }), 1);
+}
+
+TEST (ProcessorFrame, HeldNotesComeThroughSysExAndMalformedMessages)
+{
+    OfflineRunner runner;
+    auto& p = runner.processor();
+    juce::AudioBuffer<float> buffer (2, 512);
+    buffer.clear();
+
+    juce::MidiBuffer midi;
+    midi.addEvent (juce::MidiMessage::noteOn (1, 60, 0.8f), 0);
+    midi.addEvent (test::sysEx (64), 1);
+    midi.addEvent (juce::MidiMessage::noteOn (2, 64, 0.8f), 2);
+    midi.addEvent (test::sysEx (1024), 3);
+    midi.addEvent (juce::MidiMessage::noteOn (1, 67, 0.8f), 4);
+    for (const auto& bytes : test::malformedMessages())
+        test::appendRawEvent (midi, bytes, 5);
+    midi.addEvent (test::sysEx (9), 6);
+    midi.addEvent (juce::MidiMessage::noteOff (1, 64), 7);
+    p.processBlock (buffer, midi);
+
+    EXPECT_EQ (p.feed.heldNoteCount.load(), 2);
+    EXPECT_TRUE (p.getHeldNotes().isHeld (60));
+    EXPECT_TRUE (p.getHeldNotes().isHeld (67));
 }
 
 TEST (ProcessorFrame, EmptyBlockIsANoOpEvenWithMidi)

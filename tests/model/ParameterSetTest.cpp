@@ -209,7 +209,7 @@ TEST (ParameterSet, FreshProcessorStartsFromTheDefaultsNotFromAPreset)
     LiraProcessor processor;
     EXPECT_EQ (processor.presetManager->getCurrentPresetName(), juce::String::fromUTF8 ("Lira básico"));
     EXPECT_EQ (processor.getBypassParameter(), processor.parameters.getParameter ("bypass"));
-    EXPECT_EQ (processor.uiState.getType().toString(), "UI");
+    EXPECT_EQ (processor.uiState.copy().getType().toString(), "UI");
     EXPECT_EQ (processor.compareSlot, 0);
     EXPECT_FALSE (processor.compareSlotA.isValid());
     EXPECT_FALSE (processor.compareSlotB.isValid());

@@ -63,14 +63,14 @@ struct Scrambled
     {
         setEveryParameterAwayFromDefault (processor);
         processor.presetManager->setCurrentPresetName ("Mi voz");
-        processor.uiState.setProperty ("scale", 1.2, nullptr);
+        processor.uiState.setProperty ("scale", 1.2);
     }
 
     void expectUnchanged (const std::map<juce::String, float>& values, const juce::String& name, const juce::ValueTree& ui)
     {
         EXPECT_EQ (parameterValues (processor), values);
         EXPECT_EQ (processor.presetManager->getCurrentPresetName(), name);
-        EXPECT_TRUE (processor.uiState.isEquivalentTo (ui));
+        EXPECT_TRUE (processor.uiState.copy().isEquivalentTo (ui));
     }
 
     LiraProcessor processor;
@@ -96,7 +96,7 @@ TEST (PluginState, BlockIsTheFrameworksBinaryXmlWithTheUiChildLast)
 {
     LiraProcessor processor;
     processor.presetManager->applyFactoryPreset (8); // a name with an accent
-    processor.uiState.setProperty ("scale", 0.8, nullptr);
+    processor.uiState.setProperty ("scale", 0.8);
     const auto block = saveState (processor);
 
     ASSERT_GT (block.getSize(), 9u);
@@ -121,7 +121,7 @@ TEST (PluginState, BlockIsTheFrameworksBinaryXmlWithTheUiChildLast)
     EXPECT_EQ (ui->getDoubleAttribute ("scale"), 0.8);
 
     // The live editor state keeps the name it saved.
-    EXPECT_EQ (processor.uiState["preset"].toString(), utf8 ("Trap armonías"));
+    EXPECT_EQ (processor.uiState.getProperty ("preset").toString(), utf8 ("Trap armonías"));
 }
 
 TEST (PluginState, UiChildReplacesTheEditorStateAndCarriesTheName)
@@ -130,18 +130,18 @@ TEST (PluginState, UiChildReplacesTheEditorStateAndCarriesTheName)
     restoreState (s.processor, blockAround ("<LIRAPARAMS><UI preset=\"Octavas\" scale=\"0.9\"/></LIRAPARAMS>"));
 
     EXPECT_EQ (s.processor.presetManager->getCurrentPresetName(), "Octavas");
-    EXPECT_EQ ((double) s.processor.uiState["scale"], 0.9);
+    EXPECT_EQ ((double) s.processor.uiState.getProperty ("scale"), 0.9);
 }
 
 TEST (PluginState, UiChildWithoutANameReplacesTheEditorStateButKeepsTheName)
 {
     Scrambled s;
-    s.processor.uiState.setProperty ("preset", "Viejo", nullptr);
+    s.processor.uiState.setProperty ("preset", "Viejo");
     restoreState (s.processor, blockAround ("<LIRAPARAMS><UI scale=\"0.7\"/></LIRAPARAMS>"));
 
     EXPECT_EQ (s.processor.presetManager->getCurrentPresetName(), "Mi voz");
     EXPECT_FALSE (s.processor.uiState.hasProperty ("preset"));
-    EXPECT_EQ ((double) s.processor.uiState["scale"], 0.7);
+    EXPECT_EQ ((double) s.processor.uiState.getProperty ("scale"), 0.7);
 }
 
 TEST (PluginState, WithoutAUiChildTheLiveEditorStateStaysAndItsNameReturns)
@@ -153,7 +153,7 @@ TEST (PluginState, WithoutAUiChildTheLiveEditorStateStaysAndItsNameReturns)
     restoreState (s.processor, blockAround ("<LIRAPARAMS><PARAM id=\"mode\" value=\"2.0\"/></LIRAPARAMS>"));
 
     EXPECT_EQ (s.processor.presetManager->getCurrentPresetName(), "Mi voz");
-    EXPECT_EQ ((double) s.processor.uiState["scale"], 1.2);
+    EXPECT_EQ ((double) s.processor.uiState.getProperty ("scale"), 1.2);
     EXPECT_EQ (valueOf (s.processor, "mode"), 2.0f);
 }
 
@@ -202,7 +202,7 @@ TEST (PluginState, BlocksThatAreNotOursChangeNothing)
 {
     Scrambled s;
     const auto values = parameterValues (s.processor);
-    const auto ui = s.processor.uiState.createCopy();
+    const auto ui = s.processor.uiState.copy();
 
     const auto valid = blockAround ("<LIRAPARAMS><PARAM id=\"mode\" value=\"2.0\"/><UI preset=\"X\"/></LIRAPARAMS>");
     auto withLength = [&] (juce::uint32 length)

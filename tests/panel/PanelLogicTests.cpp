@@ -292,9 +292,9 @@ TEST (PanelControls, KnobsAndFadersNameTheirParametersAndBubbleAnchors)
                          { lui::control::voiceKnob (3, 0), "v3_pan", 1437.5f, 401.5f },
                          { lui::control::voiceKnob (2, 3), "v2_del", 1260.0f, 671.5f },
                          { lui::control::voiceFader (2), "v2_lvl", 1340.0f, 762.0f },
-                         { lui::control::outputKnob (0), "harm", 190.0f, 820.0f },
-                         { lui::control::outputKnob (1), "width", 320.0f, 820.0f },
-                         { lui::control::outputKnob (3), "air", 580.0f, 820.0f } };
+                         { lui::control::outputKnob (0), "harm", 190.0f, 833.0f },
+                         { lui::control::outputKnob (1), "width", 320.0f, 833.0f },
+                         { lui::control::outputKnob (3), "air", 580.0f, 833.0f } };
     for (const auto& c : cases)
     {
         const auto p = lui::parameterForControl (c.id);

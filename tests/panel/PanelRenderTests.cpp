@@ -1,5 +1,6 @@
 #include "editor/Palette.h"
 #include "engine/LiraProcessor.h"
+#include "model/ParameterIds.h"
 #include "panel/Content.h"
 #include "panel/ControlIds.h"
 #include "panel/GlowImage.h"
@@ -9,6 +10,7 @@
 #include "support/OfflineRunner.h"
 #include "support/Signals.h"
 #include "support/Artefacts.h"
+#include "support/MessagePump.h"
 
 #include <gtest/gtest.h>
 
@@ -63,6 +65,8 @@ const Rect needleArea { 210.0f, 193.0f, 98.0f, 8.0f };
 const Rect tuningScale { 212.0f, 172.0f, 94.0f, 20.0f };
 const Rect cantaAlgo { 150.0f, 175.0f, 120.0f, 16.0f };
 const Rect bypassDash { 1440.0f, 48.8f, 30.0f, 1.6f };
+/** Where the output knobs' value bubbles hang from. */
+const float outputBubbleY = lui::parameterForControl (lui::control::outputKnob (0))->anchor.y;
 
 struct RenderFixture : public ::testing::Test
 {
@@ -160,8 +164,8 @@ TEST_F (RenderFixture, SungNoteWithVoices)
     EXPECT_GT (countNear (image, lui::layout::outputMeterSegment (1, 0), lui::colourCyan, 30), 10);
 
     // The hovered "width" knob shows its bubble above the knob, outlined in cyan.
-    EXPECT_GT (countNear (image, { 280.0f, 819.0f, 80.0f, 3.0f }, juce::Colour (0xff406c80u), 60), 20);
-    EXPECT_GT (countBright (image, { 285.0f, 823.0f, 70.0f, 14.0f }, 0.7f), 30);
+    EXPECT_GT (countNear (image, { 280.0f, outputBubbleY - 1.0f, 80.0f, 3.0f }, juce::Colour (0xff406c80u), 60), 20);
+    EXPECT_GT (countBright (image, { 285.0f, outputBubbleY + 3.0f, 70.0f, 14.0f }, 0.7f), 30);
 }
 
 TEST_F (RenderFixture, BypassDimsTheOrbAndTurnsItsDashCoral)
@@ -210,7 +214,8 @@ TEST_F (RenderFixture, MidiModeAndChordMode)
     const auto marker = lui::layout::stepDot (0, 5);
     EXPECT_EQ (countNear (image, { marker.x - 3.5f, 288.0f, 7.0f, 4.0f }, lui::voiceColours[0], 40), 0);
     // All twelve orb labels are emphasised: the label a tritone from the root is as bright as the root's neighbours.
-    EXPECT_GT (countBright (image, around (440.0f, 856.0f, 10.0f), 0.45f), 10);
+    const auto tritoneLabel = lui::layout::orbPoint (lui::layout::orbLabelRadius, juce::MathConstants<float>::halfPi);
+    EXPECT_GT (countBright (image, around (tritoneLabel.x, tritoneLabel.y, 10.0f), 0.45f), 10);
 
     processor.setParameterValue ("mode", 2.0f);
     content.setHoverId (lui::control::modeTab (0));
@@ -221,7 +226,7 @@ TEST_F (RenderFixture, MidiModeAndChordMode)
     // Chord mode marks the selected interval again.
     EXPECT_GT (countNear (image, { marker.x - 3.5f, 288.0f, 7.0f, 4.0f }, lui::voiceColours[0], 40), 10);
     // The tritone label is faint now (A minor chord: only A, C and E are large).
-    EXPECT_EQ (countBright (image, around (440.0f, 856.0f, 10.0f), 0.45f), 0);
+    EXPECT_EQ (countBright (image, around (tritoneLabel.x, tritoneLabel.y, 10.0f), 0.45f), 0);
 }
 
 TEST (PanelBackground, CachedAtThePhysicalScaleAndRebuiltOnlyWhenItMoves)
@@ -307,12 +312,12 @@ TEST_F (RenderFixture, ValueBubbleFollowsTheDragBeforeTheHover)
     auto image = render (content);
     saveArtefact (image, "panel-bubble-hover.png");
     EXPECT_TRUE (bubbleAt (image, timbreX, 491.5f));
-    EXPECT_FALSE (bubbleAt (image, 190.0f, 820.0f));
+    EXPECT_FALSE (bubbleAt (image, 190.0f, outputBubbleY));
 
     // Dragging the "harm" knob while the pointer wanders over the timbre knob: the dragged one keeps the bubble.
     content.setDragId (lui::control::outputKnob (0));
     image = render (content);
-    EXPECT_TRUE (bubbleAt (image, 190.0f, 820.0f));
+    EXPECT_TRUE (bubbleAt (image, 190.0f, outputBubbleY));
     EXPECT_FALSE (bubbleAt (image, timbreX, 491.5f));
 
     // Over a button or empty panel: no bubble at all.
@@ -322,7 +327,7 @@ TEST_F (RenderFixture, ValueBubbleFollowsTheDragBeforeTheHover)
         content.setHoverId (id);
         image = render (content);
         EXPECT_FALSE (bubbleAt (image, timbreX, 491.5f)) << id;
-        EXPECT_FALSE (bubbleAt (image, 190.0f, 820.0f)) << id;
+        EXPECT_FALSE (bubbleAt (image, 190.0f, outputBubbleY)) << id;
     }
 }
 
@@ -359,4 +364,107 @@ TEST_F (RenderFixture, HeaderAndOutputAlternatives)
     EXPECT_GT (countNear (image, lui::layout::outputMeterSegment (1, 15), red, 30), 10);
     // Menu dots brightened by the hover; the compare letter reads B (two bowls: more ink than the A).
     EXPECT_GT (countBright (image, { 1532.0f, 59.0f, 16.0f, 4.0f }, 0.7f), 6);
+}
+
+TEST_F (RenderFixture, FaderCapsAreSolidWhateverTheVoiceState)
+{
+    // Voice I sounds, voice II is muted, voice III is off: their fills are drawn at three strengths,
+    // but every cap is solid metal.
+    LiraProcessor processor;
+    processor.setParameterValue (lira::ids::voice (1, lira::ids::mute), 1.0f);
+    ASSERT_LT (processor.parameters.getRawParameterValue (lira::ids::voice (2, lira::ids::on))->load(), 0.5f);
+    lui::Content content (processor);
+    const auto image = render (content);
+    saveArtefact (image, "panel-fader-caps.png");
+
+    const auto& cap = content.getAssets().cap;
+    ASSERT_TRUE (cap.isValid());
+    for (int i = 0; i < 3; ++i)
+    {
+        const float level = processor.parameters.getParameter (lira::ids::voice (i, lira::ids::lvl))->getValue();
+        const float x0 = lui::layout::stripX (i);
+        const float y = lui::layout::faderYFor (level);
+        const Rect capArea { x0 + 75.0f, y - 40.0f, 100.0f, 80.0f };
+
+        // The cap drawn once more at full strength over the render changes nothing on its opaque body.
+        auto expected = image.createCopy();
+        {
+            juce::Graphics g (expected);
+            g.drawImage (cap, capArea, juce::RectanglePlacement::stretchToFit);
+        }
+        const auto body = Rect (x0 + 103.0f, y - 13.0f, 44.0f, 26.0f).reduced (2.0f).getSmallestIntegerContainer();
+        int worst = 0;
+        for (int py = body.getY(); py < body.getBottom(); ++py)
+            for (int px = body.getX(); px < body.getRight(); ++px)
+            {
+                const auto a = image.getPixelAt (px, py), b = expected.getPixelAt (px, py);
+                worst = juce::jmax (worst, std::abs (a.getRed() - b.getRed()), std::abs (a.getGreen() - b.getGreen()),
+                                    std::abs (a.getBlue() - b.getBlue()));
+            }
+        EXPECT_LE (worst, 3) << "voice " << i;
+    }
+}
+
+TEST_F (RenderFixture, EveryWindowScaleDrawsTheLogoFromItsOwnSmoothCopy)
+{
+    // The header draws the logo pixel for pixel from a copy made at the device size, at whole-pixel positions:
+    // the render shows exactly that copy laid over the background picture.
+    LiraProcessor processor;
+    processor.presetManager->setCurrentPresetName ("Coro de la iglesia de San Juan con tres voces graves");
+    lui::Content content (processor);
+    const auto& assets = content.getAssets();
+    for (float scale : { 0.6f, 0.8f, 1.0f, 1.5f })
+    {
+        const auto image = render (content, scale);
+        saveArtefact (image, "panel-scale-" + juce::String (juce::roundToInt (scale * 100.0f)) + ".png");
+        const auto& background = content.getCachedBackground();
+
+        const auto& area = lui::layout::logoArea;
+        const auto logo = assets.logoAt (juce::roundToInt (area.getWidth() * scale), juce::roundToInt (area.getHeight() * scale));
+        const int x0 = juce::roundToInt (area.getX() * scale), y0 = juce::roundToInt (area.getY() * scale);
+        int inked = 0, worst = 0;
+        for (int y = 0; y < logo.getHeight(); ++y)
+            for (int x = 0; x < logo.getWidth(); ++x)
+            {
+                const auto ink = logo.getPixelAt (x, y).getPixelARGB();   // premultiplied
+                const auto under = background.getPixelAt (x0 + x, y0 + y);
+                const auto got = image.getPixelAt (x0 + x, y0 + y);
+                const float cover = 1.0f - (float) ink.getAlpha() / 255.0f;
+                const auto off = [&] (int inkLevel, int underLevel, int gotLevel)
+                { return std::abs ((float) gotLevel - ((float) inkLevel + cover * (float) underLevel)); };
+                worst = juce::jmax (worst, juce::roundToInt (juce::jmax (off (ink.getRed(), under.getRed(), got.getRed()),
+                                                                         off (ink.getGreen(), under.getGreen(), got.getGreen()),
+                                                                         off (ink.getBlue(), under.getBlue(), got.getBlue()))));
+                inked += ink.getAlpha() >= 128 ? 1 : 0;
+            }
+        EXPECT_GT (inked, 50) << "scale " << scale;
+        EXPECT_LE (worst, 3) << "scale " << scale;
+    }
+}
+
+TEST_F (RenderFixture, KeyDetectedNoticeInMint)
+{
+    LiraProcessor processor;
+    processor.startKeyDetection();
+    lira::KeyResult sure;
+    sure.key = 21;   // A minor
+    sure.confidence = 0.99f;
+    sure.secondsListened = 30.0f;
+    sure.margin = 1.0f;
+    sure.stableSeconds = 30.0f;
+    sure.chordWeight = 9.0f;
+    sure.accompanied = true;
+    sure.generation = processor.feed.keyDetectGeneration.load();
+    ASSERT_TRUE (processor.feed.keyResult.tryPublish (sure));
+    const auto until = juce::Time::getMillisecondCounter() + 2000;
+    while (processor.getKeyDetection().getState() != lira::KeyDetection::State::detected && juce::Time::getMillisecondCounter() < until)
+        lira::test::pumpMessages (20);
+    ASSERT_EQ (processor.getKeyDetection().getState(), lira::KeyDetection::State::detected);
+
+    lui::Content content (processor);
+    content.setHoverId (lui::control::modeTab (1));
+    const auto image = render (content);
+    saveArtefact (image, "panel-key-detected.png");
+    EXPECT_GT (countNear (image, lui::detectorReadoutText.area, lui::colourMint, 40), 10);
+    EXPECT_EQ (countNear (image, lui::detectorReadoutText.area, lui::colourAmber, 60), 0);
 }

@@ -41,8 +41,8 @@ TEST (PanelHitTest, PointsGiveTheirControlsInOrder)
         { 1392.5f + 45.0f, 450.0f, control::voiceKnob (3, 1) }, { 1392.5f + 125.0f, 700.0f, control::voiceFader (3) },
         { 1392.5f + 19.0f + 17.0f * 6.0f, 290.0f, control::intervalPosition (3, 6) },
         // Output knobs (radius 50) and the output-mode switch grown by 4.
-        { 190.0f, 900.0f, control::outputKnob (0) }, { 580.0f + 49.9f, 900.0f, control::outputKnob (3) },
-        { 580.0f + 50.0f, 900.0f, control::none }, { 671.0f, 896.0f, control::outModeSwitch },
+        { 190.0f, 913.0f, control::outputKnob (0) }, { 580.0f + 49.9f, 913.0f, control::outputKnob (3) },
+        { 580.0f + 50.0f, 913.0f, control::none }, { 671.0f, 896.0f, control::outModeSwitch },
         { 768.9f, 933.9f, control::outModeSwitch }, { 769.0f, 910.0f, control::none },
         // Header: the arrows, a gap between them, and the preset name further left.
         { 1066.0f, 47.0f, control::previousPreset }, { 1095.9f, 82.9f, control::previousPreset },

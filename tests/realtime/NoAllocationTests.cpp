@@ -1,4 +1,5 @@
 #include "AllocationHook.h"
+#include "support/MidiBytes.h"
 #include "support/OfflineRunner.h"
 #include "support/Signals.h"
 
@@ -59,6 +60,14 @@ TEST_P (NoAllocation, ProcessBlockNeverAllocatesAfterPrepare)
     midi.addEvent (juce::MidiMessage::noteOn (1, 64, (juce::uint8) 100), 3);
     midi.addEvent (juce::MidiMessage::noteOff (1, 60), 7);
     midi.addEvent (juce::MidiMessage::controllerEvent (1, 123, 0), 9);
+    // SysEx from 64 to 1024 bytes between notes, then messages broken in every way a host could pass on.
+    for (int k = 0; k < 16; ++k)
+    {
+        midi.addEvent (sysEx (64 << (k % 5)), 10 + k);
+        midi.addEvent (juce::MidiMessage::noteOn (1, 48 + k, (juce::uint8) 90), 10 + k);
+    }
+    for (const auto& bytes : malformedMessages())
+        appendRawEvent (midi, bytes, 30);
 
     // Block sizes within the announced one, odd ones included.
     const int sizes[] { 512, 1, 17, 511, 256, 512, 333 };

@@ -3,6 +3,7 @@
 // After every block the output must be finite and bounded, nothing may have been allocated, and
 // the analysis feed must hold sane values; at the end bypass must still be an exact delay.
 #include "AllocationHook.h"
+#include "support/MidiBytes.h"
 #include "support/Signals.h"
 
 #include "engine/LiraProcessor.h"
@@ -66,15 +67,23 @@ void fillInput (Input kind, juce::AudioBuffer<float>& buffer, int inChannels, in
     }
 }
 
+/** Notes, controllers, SysEx of up to 1024 bytes and, at the end of the block, broken messages. */
 void addMidiFlood (juce::MidiBuffer& midi, int numSamples, std::mt19937& random)
 {
-    std::uniform_int_distribution<int> count (0, 48), note (0, 127), channel (1, 16), kind (0, 9);
+    std::uniform_int_distribution<int> count (0, 48), note (0, 127), channel (1, 16), kind (0, 11), sysExBytes (2, 1024);
     const int events = count (random);
     for (int e = 0; e < events; ++e)
     {
         const int at = numSamples > 0 ? (int) (random() % (unsigned) numSamples) : 0;
         switch (kind (random))
         {
+            case 10: midi.addEvent (sysEx (sysExBytes (random)), at); break;
+            case 11:
+            {
+                const auto& broken = malformedMessages();
+                appendRawEvent (midi, broken[random() % broken.size()], std::max (numSamples, 1) - 1);
+                break;
+            }
             case 0: case 1: case 2: midi.addEvent (juce::MidiMessage::noteOn (channel (random), note (random), (juce::uint8) (1 + note (random))), at); break;
             case 3: midi.addEvent (juce::MidiMessage::noteOn (channel (random), note (random), (juce::uint8) 0), at); break;
             case 4: case 5: midi.addEvent (juce::MidiMessage::noteOff (channel (random), note (random)), at); break;

@@ -1,6 +1,7 @@
 // Every thread that meets the processor, at once, for a bounded time: the audio thread runs blocks
 // while a message thread applies, saves and loads presets and toggles compare, a host thread saves
-// and restores the state, and an editor thread drives the key detector and reads the feed.
+// and restores the state, and an editor thread drives the key detector, reads the feed and keeps
+// the window scale in the editor state.
 // Built with ThreadSanitizer by tools/tsan.sh; in the normal suite it is a plain concurrency run.
 #include "support/Signals.h"
 
@@ -121,6 +122,9 @@ TEST (Threads, ProcessingPresetsStateAndEditorMeetWithoutRaces)
             if (slot >= 0)
                 sink += processor.feed.pitchTrace[0][(size_t) slot].load();
             sink += (float) presets.getCurrentPresetName().length();
+            // The window being resized while the host saves and restores.
+            processor.uiState.setProperty ("scale", 0.6 + 0.01 * (i % 90));
+            sink += (float) (double) processor.uiState.getProperty ("scale");
             editorRounds.fetch_add (1);
             std::this_thread::sleep_for (std::chrono::milliseconds (1));
         }

@@ -301,10 +301,12 @@ namespace
     {
         art::fadingRule (g, 40.0f, 845.0f, 843.0f, lui::colourMist.withAlpha (0.16f));
 
-        art::caption (g, "SALIDA", { 58.0f, 893.0f, 80.0f, 14.0f }, f.mono (9.0f), lui::colourCyan.withAlpha ((juce::uint8) 0x8c),
+        // The section's caption on the knobs' centre line, underlined.
+        const float row = L::outputKnobCentre (0).y;
+        art::caption (g, "SALIDA", { 58.0f, row - 7.0f, 80.0f, 14.0f }, f.mono (9.0f), lui::colourCyan.withAlpha ((juce::uint8) 0x8c),
                       juce::Justification::centredLeft, 0.4f);
         g.setColour (lui::colourCyan.withAlpha (0.25f));
-        g.fillRect (Rect (59.0f, 909.0f, 22.0f, 0.8f));
+        g.fillRect (Rect (59.0f, row + 9.0f, 22.0f, 0.8f));
 
         for (int k = 0; k < L::numOutputKnobs; ++k)
         {
