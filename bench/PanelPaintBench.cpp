@@ -10,6 +10,8 @@
 
 namespace
 {
+const juce::Rectangle<int> wholePanel { 0, 0, 1600, 1000 };
+
 /** A processor whose feed shows everything at once: a sung note slightly sharp, four voices sounding with notes
     and levels, six seconds of wavering trace in every ring, loud meters and a listening key detector. */
 void animateEverything (LiraProcessor& processor)
@@ -56,7 +58,7 @@ void panelPaint (benchmark::State& state)
         // The first frame resamples the background; a running editor pays that only when its scale changes.
         juce::Graphics g (frame);
         g.addTransform (juce::AffineTransform::scale (scale));
-        content.paint (g);
+        content.paintPanel (g, wholePanel);
     }
 
     for (auto _ : state)
@@ -64,14 +66,14 @@ void panelPaint (benchmark::State& state)
         content.tick (1.0 / 30.0);
         juce::Graphics g (frame);
         g.addTransform (juce::AffineTransform::scale (scale));
-        content.paint (g);
+        content.paintPanel (g, wholePanel);
         benchmark::DoNotOptimize (frame.getPixelData());
     }
     processor.cancelKeyDetection();
 }
 } // namespace
 
-/** One full software-rendered frame of the panel at window scales 0.8 (the default) and 1.5 (the largest). The goal
+/** One full software-rendered frame of the panel (the editor itself repaints only what changed: see panelFrame) at window scales 0.8 (the default) and 1.5 (the largest). The goal
     is at most 6 ms per frame at 0.8, so the 30 Hz editor stays well under a fifth of a core. A Release build on the
     busy 2-core Debian build machine measured 4.6 to 6.4 ms of processor time per frame at 0.8 and 13 to 17 ms at
     1.5, rising with the load of other builds (wall times were about twice that then); painting the orb's two wide

@@ -1,5 +1,6 @@
 #include "editor/LiraEditor.h"
 
+#include "editor/GpuChoice.h"
 #include "editor/Palette.h"
 #include "editor/UserSettings.h"
 #include "engine/LiraProcessor.h"
@@ -60,7 +61,12 @@ float LiraEditor::chooseInitialScale() const
 
 void LiraEditor::paint (juce::Graphics& g)
 {
-    g.fillAll (lui::colourEditorBackground);
+    // Only what the opaque panel leaves uncovered (a host's size off the panel's proportions): the framework does not
+    // leave a scaled child out of its parent's repaint, and every small panel repaint would fill under it again.
+    juce::RectangleList<int> uncovered (getLocalBounds());
+    uncovered.subtract (content->getBoundsInParent());
+    g.setColour (lui::colourEditorBackground);
+    g.fillRectList (uncovered);
 }
 
 void LiraEditor::resized()
@@ -94,9 +100,10 @@ void LiraEditor::setScale (float newScale)
 void LiraEditor::applyGpuSetting()
 {
     // "Attached" means bound to this editor; the native context itself only exists while the window shows.
-    const auto wanted = lira::isGpuEnabled();
+    const auto wanted = lira::shouldDrawWithOpenGL (lira::isGpuEnabled(), lira::knownGLRenderer());
     if (wanted && ! isOpenGLAttached())
     {
+        openGLContext.setRenderer (this);
         openGLContext.setComponentPaintingEnabled (true);
         openGLContext.attachTo (*this);
     }
@@ -104,6 +111,19 @@ void LiraEditor::applyGpuSetting()
     {
         openGLContext.detach();
     }
+}
+
+void LiraEditor::newOpenGLContextCreated()
+{
+    // On the OpenGL thread, with the new context current.
+    const auto* name = juce::gl::glGetString (juce::gl::GL_RENDERER);
+    const juce::String renderer (name != nullptr ? juce::String::fromUTF8 ((const char*) name) : juce::String());
+    juce::MessageManager::callAsync ([editor = juce::Component::SafePointer<LiraEditor> (this), renderer]
+    {
+        lira::rememberGLRenderer (renderer);
+        if (editor != nullptr)
+            editor->applyGpuSetting();
+    });
 }
 
 double LiraEditor::tickStep (double nowSeconds, double lastSeconds) noexcept

@@ -14,7 +14,7 @@ class LiraProcessor;
 
 /** The plug-in's window: scales the design-space panel uniformly, remembers the scale per instance and per user,
     optionally renders through OpenGL and drives the panel at 30 Hz. */
-class LiraEditor : public juce::AudioProcessorEditor, private juce::Timer
+class LiraEditor : public juce::AudioProcessorEditor, private juce::Timer, private juce::OpenGLRenderer
 {
 public:
     static constexpr int designWidth = (int) lui::layout::designWidth;
@@ -38,7 +38,7 @@ public:
     /** Resizes the window to a scale clamped to 0.6 .. 1.5; the new size is persisted through `resized`. */
     void setScale (float newScale);
 
-    /** Attaches or detaches the OpenGL context to match "gpu.txt". */
+    /** Attaches or detaches the OpenGL context to match "gpu.txt", leaving it off where OpenGL renders in software. */
     void applyGpuSetting();
 
     float getScale() const noexcept { return scale; }
@@ -51,6 +51,11 @@ public:
 
 private:
     void timerCallback() override;
+
+    // The context reports its renderer once made; nothing is drawn through it but the panel.
+    void newOpenGLContextCreated() override;
+    void renderOpenGL() override {}
+    void openGLContextClosing() override {}
     float chooseInitialScale() const;
     void writeScaleIfPending();
 

@@ -3,23 +3,38 @@
 #include "editor/Palette.h"
 #include "editor/Text.h"
 #include "engine/LiraProcessor.h"
+#include "panel/DevicePixels.h"
 #include "panel/HarmonyOrb.h"
+#include "panel/InputSection.h"
 #include "panel/Layout.h"
 #include "panel/PanelDrawing.h"
 #include "panel/PanelValues.h"
+#include "panel/SectionAreas.h"
 
 #include <cmath>
 
 namespace lui
 {
 Content::Content (LiraProcessor& p)
-    : processor (p), assets (getSharedAssets()),
+    : processor (p), assets (getSharedAssets()), areaParameters (p.parameters),
       outerGlow (layout::orbCentre, orbGlowRadius, juce::Colour (0xff3fa8d8u)),
-      innerGlow (layout::orbCentre, orbGlowRadius, juce::Colour (0xff5fc8ffu))
+      innerGlow (layout::orbCentre, orbGlowRadius, juce::Colour (0xff5fc8ffu)),
+      sphereLayer (orbSphereBounds, paintOrbSphere)
 {
     setOpaque (true);
     setSize ((int) layout::designWidth, (int) layout::designHeight);
 }
+
+namespace
+{
+/** One smoothing step towards a target; a glow within a hair of its target comes to rest there, so an idle panel
+    stops changing instead of creeping on through ever smaller steps. */
+float smoothGlow (float glow, float target, float rate) noexcept
+{
+    const float next = glow + (target - glow) * rate;
+    return std::abs (target - next) < 1.0e-4f ? target : next;
+}
+} // namespace
 
 void Content::tick (double dt)
 {
@@ -33,29 +48,61 @@ void Content::tick (double dt)
     levelHistoryWrite = (levelHistoryWrite + 1) % levelHistorySize;
 
     // The glows smooth per tick, not per second, so they settle in the same number of frames at any step.
-    inputGlow += (juce::jlimit (0.0f, 1.0f, level * 3.0f) - inputGlow) * 0.25f;
+    inputGlow = smoothGlow (inputGlow, juce::jlimit (0.0f, 1.0f, level * 3.0f), 0.25f);
 
     for (int i = 0; i < layout::numVoices; ++i)
     {
         orbitPhase[(size_t) i] += (float) dt * orbitSpeed (i, values.voiceOn (i, lira::ids::on));
         const float v = feed.voiceLevel[(size_t) i].load();
-        voiceGlow[(size_t) i] += (juce::jlimit (0.0f, 1.0f, v * 4.0f) - voiceGlow[(size_t) i]) * 0.3f;
+        voiceGlow[(size_t) i] = smoothGlow (voiceGlow[(size_t) i], juce::jlimit (0.0f, 1.0f, v * 4.0f), 0.3f);
     }
 
-    repaint();
+    // The trace's window follows the singer's average register.
+    TraceRings rings;
+    readTraceRings (feed, rings);
+    traceCentre += (sungMean (rings[0].data(), traceLength) - traceCentre) * 0.1f;
+
+    const auto changed = frame.changedAreas (shownAreas());
+    for (const auto& area : changed)
+    {
+        requestedAreas.add (area);
+        repaint (area);
+    }
 }
 
 void Content::paint (juce::Graphics& g)
 {
+    const auto scale = g.getInternalContext().getPhysicalPixelScaleFactor();
+    const auto painted = frame.update (scale, shownAreas(), [this] (juce::Graphics& frameGraphics, const juce::RectangleList<int>& where)
+                                       { paintPanel (frameGraphics, where); });
+    frame.draw (g);
+
+    // A value that moved between the tick and this paint changed pixels no tick asked for: they reach the screen with
+    // the next repaint.
+    for (const auto& area : painted)
+        if (! requestedAreas.containsRectangle (area))
+            repaint (area);
+    requestedAreas.clear();
+}
+
+void Content::paintPanel (juce::Graphics& g, const juce::RectangleList<int>& where)
+{
     paintBackground (g);
-    paintHeader (g);
-    paintInputMeter (g);
-    paintKeyPanel (g);
-    paintOrb (g);
+    if (where.intersectsRectangle (sectionArea::header))
+        paintHeader (g);
+    if (where.intersectsRectangle (sectionArea::inputMeter))
+        paintInputMeter (g);
+    if (where.intersectsRectangle (sectionArea::keyPanel))
+        paintKeyPanel (g);
+    if (where.intersectsRectangle (sectionArea::orb))
+        paintOrb (g);
     for (int i = 0; i < layout::numVoices; ++i)
-        paintVoiceStrip (g, i);
-    paintOutputSection (g);
-    paintLiveTrace (g);
+        if (where.intersectsRectangle (sectionArea::strip (i)))
+            paintVoiceStrip (g, i);
+    if (where.intersectsRectangle (sectionArea::output))
+        paintOutputSection (g);
+    if (where.intersectsRectangle (sectionArea::trace))
+        paintLiveTrace (g);
     paintValueBubble (g);
 }
 
@@ -74,7 +121,7 @@ void Content::paintBackground (juce::Graphics& g)
     }
 
     if (cachedBackground.isValid() && ! g.getClipBounds().isEmpty())
-        g.drawImageTransformed (cachedBackground, juce::AffineTransform::scale (1.0f / s));
+        drawAtDevicePixel (g, cachedBackground, {}, s);
 }
 
 void Content::paintValueBubble (juce::Graphics& g)

@@ -1,7 +1,11 @@
 #pragma once
 
 #include "editor/Assets.h"
+#include "panel/AreaParameters.h"
 #include "panel/GlowImage.h"
+#include "panel/OrbitOutlines.h"
+#include "panel/PanelFrame.h"
+#include "panel/PrerenderedLayer.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -9,6 +13,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class LiraProcessor;
 
@@ -27,7 +32,8 @@ public:
     /** Called with a window scale chosen from the settings menu; the editor sets it. */
     std::function<void (float)> onScaleChosen;
 
-    /** Advances the panel by dt seconds (already limited to 0 .. 0.1 by the editor) and repaints. */
+    /** Advances the panel by dt seconds (already limited to 0 .. 0.1 by the editor) and asks for a repaint of the
+        areas whose pixels changed since the frame on screen, nothing when nothing moved. */
     void tick (double dt);
 
     // Pointer handling (ContentPointer.cpp): knobs and faders drag vertically, buttons act on the press.
@@ -39,8 +45,20 @@ public:
     void mouseDoubleClick (const juce::MouseEvent& e) override;
     void mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel) override;
 
+    /** Brings the kept frame up to date (only what changed) and draws it. */
     void paint (juce::Graphics& g) override;
     void resized() override {}
+
+    /** Paints the whole panel in design units, leaving out the sections that lie outside `where`. */
+    void paintPanel (juce::Graphics& g, const juce::RectangleList<int>& where);
+
+    /** What each area of the panel shows now: its place and a digest of the values it is drawn from
+        (ShownAreas.cpp). The list always has the same areas in the same order. */
+    std::vector<ShownArea> shownAreas() const;
+
+    /** The design-space areas the ticks since the last paint asked to repaint. */
+    const juce::RectangleList<int>& getRequestedAreas() const noexcept { return requestedAreas; }
+    const PanelFrame& getFrame() const noexcept { return frame; }
 
     // What the pointer handlers do, by position in design units; the overrides only unpack the event.
     void pressAt (juce::Point<float> p);
@@ -117,6 +135,7 @@ private:
 
     LiraProcessor& processor;
     std::shared_ptr<Assets> assets;
+    AreaParameters areaParameters;
     juce::Image cachedBackground;
     float cachedScale = -1.0f;
     double clockSeconds = 0.0;
@@ -133,9 +152,14 @@ private:
     float dragStartY = 0.0f;
     juce::uint32 savedNoticeUntil = 0;
 
+    PanelFrame frame;
+    juce::RectangleList<int> requestedAreas;
+
     // The orb's two wide glows, pre-rendered at the device scale (see GlowImage).
     GlowImage outerGlow;
     GlowImage innerGlow;
+    OrbitOutlines orbitOutlines;
+    PrerenderedLayer sphereLayer;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Content)
 };

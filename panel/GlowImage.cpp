@@ -1,5 +1,7 @@
 #include "panel/GlowImage.h"
 
+#include "panel/DevicePixels.h"
+
 #include <cmath>
 
 namespace lui
@@ -19,6 +21,7 @@ void GlowImage::rebuild (float s)
     const int size = (int) std::ceil (2.0f * r) + 3;
 
     image = juce::Image (juce::Image::ARGB, size, size, true);
+    tinted = {};
     juce::Image::BitmapData pixels (image, juce::Image::BitmapData::writeOnly);
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x)
@@ -33,7 +36,8 @@ void GlowImage::rebuild (float s)
 
 void GlowImage::draw (juce::Graphics& g, float alpha)
 {
-    if (alpha <= 0.0f)
+    const auto opacity = drawnOpacity (alpha);
+    if (opacity == 0)
         return;
     const float s = g.getInternalContext().getPhysicalPixelScaleFactor();
     if (s <= 0.0f)
@@ -41,9 +45,30 @@ void GlowImage::draw (juce::Graphics& g, float alpha)
     if (! image.isValid() || std::abs (s - scale) > 0.01f)
         rebuild (s);
 
+    // The framework blends the first pixel of every run of a translucent image one alpha step stronger than the rest
+    // of the run, so the pixels where a clip cuts the glow would depend on the clip. Drawn opaque from a copy that
+    // already holds the frame's opacity, every pixel comes out the same however the glow is clipped.
+    if (opacity != tintOpacity || ! tinted.isValid())
+    {
+        tintOpacity = opacity;
+        tinted = juce::Image (juce::Image::ARGB, image.getWidth(), image.getHeight(), false);
+        const juce::Image::BitmapData from (image, juce::Image::BitmapData::readOnly);
+        const juce::Image::BitmapData to (tinted, juce::Image::BitmapData::writeOnly);
+        for (int y = 0; y < image.getHeight(); ++y)
+        {
+            const auto* source = reinterpret_cast<const juce::PixelARGB*> (from.getLinePointer (y));
+            auto* target = reinterpret_cast<juce::PixelARGB*> (to.getLinePointer (y));
+            for (int x = 0; x < image.getWidth(); ++x)
+            {
+                target[x] = source[x];
+                target[x].multiplyAlpha ((int) opacity);
+            }
+        }
+    }
+
     // Placed on whole device pixels, so the framework blits it instead of resampling.
     juce::Graphics::ScopedSaveState state (g);
-    g.setOpacity (juce::jmin (1.0f, alpha));
-    g.drawImageTransformed (image, juce::AffineTransform::translation ((float) origin.x, (float) origin.y).scaled (1.0f / scale));
+    g.setOpacity (1.0f);
+    drawAtDevicePixel (g, tinted, origin, scale);
 }
 } // namespace lui

@@ -70,6 +70,20 @@ namespace
     juce::Rectangle<float> around (juce::Point<float> c, float r) { return { c.x - r, c.y - r, 2.0f * r, 2.0f * r }; }
 } // namespace
 
+void paintOrbSphere (juce::Graphics& g)
+{
+    const auto c = layout::orbCentre;
+    const juce::Rectangle<float> sphere { 325.0f, 415.0f, 230.0f, 230.0f };
+    radialFill (g, { 400.0f, 485.0f }, juce::Colour (0x8c1d4a5cu), { 555.0f, 645.0f }, juce::Colour (0xd904090du), sphere);
+    g.setColour (juce::Colour (0x2e9fd8ffu));
+    g.drawEllipse (sphere, 1.2f);
+
+    juce::Path highlight;
+    highlight.addCentredArc (c.x, c.y, 107.0f, 107.0f, 0.0f, -1.45f, -0.35f, true);
+    g.setColour (colourWhite.withAlpha ((juce::uint8) 0x29));
+    g.strokePath (highlight, juce::PathStrokeType (3.0f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
+}
+
 void Content::paintOrb (juce::Graphics& g)
 {
     using namespace lira::ids;
@@ -77,13 +91,13 @@ void Content::paintOrb (juce::Graphics& g)
     const auto& feed = processor.feed;
     const auto c = layout::orbCentre;
 
-    dimFactor = values.isOn (bypass) ? 0.35f : 1.0f;
+    dimFactor = orbDimFactor (values.isOn (bypass));
     const int mode = values.index (lira::ids::mode);
     const auto harmony = orbHarmony (mode, values.index (root), values.index (lira::ids::scale), values.index (chRoot),
                                      values.index (chType));
     const float inputNote = feed.inputNote.load();
 
-    outerGlow.draw (g, (inputGlow * 0.22f + 0.1f) * dimFactor);
+    outerGlow.draw (g, outerGlowAlpha (inputGlow, dimFactor));
 
     for (int k = 0; k < 12; ++k)
     {
@@ -120,19 +134,11 @@ void Content::paintOrb (juce::Graphics& g)
     for (int v = 0; v < layout::numVoices; ++v)
         paintSatellite (g, v, false);
 
-    innerGlow.draw (g, dimFactor * inputGlow * 0.25f + 0.3f);
+    innerGlow.draw (g, innerGlowAlpha (inputGlow, dimFactor));
 
-    const juce::Rectangle<float> sphere { 325.0f, 415.0f, 230.0f, 230.0f };
-    radialFill (g, { 400.0f, 485.0f }, juce::Colour (0x8c1d4a5cu), { 555.0f, 645.0f }, juce::Colour (0xd904090du), sphere);
-    g.setColour (juce::Colour (0x2e9fd8ffu));
-    g.drawEllipse (sphere, 1.2f);
+    sphereLayer.draw (g);
 
-    juce::Path highlight;
-    highlight.addCentredArc (c.x, c.y, 107.0f, 107.0f, 0.0f, -1.45f, -0.35f, true);
-    g.setColour (colourWhite.withAlpha ((juce::uint8) 0x29));
-    g.strokePath (highlight, juce::PathStrokeType (3.0f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
-
-    const float r = dimFactor * inputGlow * 12.0f + 30.0f;
+    const float r = orbCoreRadius (inputGlow, dimFactor);
     const juce::Colour halo (0xff9fe4ffu);
     radialFill (g, c, halo.withAlpha ((dimFactor * 0.5f + 0.5f) * 0.75f), { c.x + 3.2f * r, c.y }, halo.withAlpha (0.0f),
                 around (c, 3.2f * r));
@@ -151,38 +157,13 @@ void Content::paintOrb (juce::Graphics& g)
 void Content::paintOrbit (juce::Graphics& g, int voice, bool front)
 {
     const bool on = PanelValues (processor.parameters).voiceOn (voice, lira::ids::on);
-
-    juce::Path path;
-    bool previousBelongs = false;
-    for (int t = 0; t <= 120; ++t)
-    {
-        const auto point = orbitPoint (voice, juce::MathConstants<float>::twoPi * (float) t / 120.0f);
-        const bool belongs = point.inFront() == front;
-        if (belongs)
-        {
-            if (previousBelongs)
-                path.lineTo (point.position);
-            else
-                path.startNewSubPath (point.position);
-        }
-        previousBelongs = belongs;
-    }
-    if (path.isEmpty())
+    const auto& outline = orbitOutlines.get (voice, front, on, g.getInternalContext().getPhysicalPixelScaleFactor());
+    if (outline.isEmpty())
         return;
 
     const float f = on ? (front ? 0.75f : 0.25f) : (front ? 0.22f : 0.08f);
     g.setColour (voiceColours[(size_t) voice].withAlpha (f * dimFactor));
-    if (on)
-    {
-        g.strokePath (path, juce::PathStrokeType (front ? 1.3f : 1.0f));
-    }
-    else
-    {
-        static constexpr float dashes[] { 3.0f, 5.0f };
-        juce::Path dashed;
-        juce::PathStrokeType (1.0f).createDashedStroke (dashed, path, dashes, 2);
-        g.fillPath (dashed);
-    }
+    g.fillPath (outline);
 }
 
 void Content::paintSatellite (juce::Graphics& g, int voice, bool front)

@@ -51,6 +51,18 @@ struct OrbitPoint
 
 OrbitPoint orbitPoint (int voice, float theta) noexcept;
 
+/** The orb's brightness: dimmed while the plug-in is bypassed. */
+inline float orbDimFactor (bool bypassed) noexcept { return bypassed ? 0.35f : 1.0f; }
+
+/** Strength of the orb's outer and inner glows and radius of its bright core, from the smoothed input level. */
+inline float outerGlowAlpha (float inputGlow, float dim) noexcept { return (inputGlow * 0.22f + 0.1f) * dim; }
+inline float innerGlowAlpha (float inputGlow, float dim) noexcept { return dim * inputGlow * 0.25f + 0.3f; }
+inline float orbCoreRadius (float inputGlow, float dim) noexcept { return dim * inputGlow * 12.0f + 30.0f; }
+
+/** The orb's glass sphere with its rim and highlight, which never change (drawn through a PrerenderedLayer). */
+void paintOrbSphere (juce::Graphics& g);
+inline const juce::Rectangle<float> orbSphereBounds { 323.0f, 413.0f, 234.0f, 234.0f };
+
 /** Per-tick orbit speed of a voice in radians per second, signed: odd voices turn the other way. */
 float orbitSpeed (int voice, bool on) noexcept;
 } // namespace lui

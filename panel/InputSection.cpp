@@ -51,6 +51,14 @@ float sungMean (const float* oldestFirst, int count) noexcept
     return sung > 0 ? (float) (sum / sung) : 64.0f;
 }
 
+void readTraceRings (const lira::AnalysisFeed& feed, TraceRings& rings) noexcept
+{
+    const int written = feed.traceWriteCount.load();
+    for (size_t r = 0; r < rings.size(); ++r)
+        for (int i = 0; i < traceLength; ++i)
+            rings[r][(size_t) i] = feed.pitchTrace[r][(size_t) ((i + written) % traceLength)].load();
+}
+
 bool traceGridShows (int note, int mode, int root, int scale) noexcept
 {
     if (mode != 0)
@@ -115,14 +123,8 @@ void Content::paintLiveTrace (juce::Graphics& g)
 
     drawFixedText (g, *assets, "TRAZO EN VIVO", traceCaptionText, colourCyan.withAlpha (0.55f), juce::Justification::centredLeft);
 
-    // One consistent oldest-first copy of every ring for this frame.
-    const int written = feed.traceWriteCount.load();
-    std::array<std::array<float, traceLength>, lira::AnalysisFeed::traceRows> rings;
-    for (size_t r = 0; r < rings.size(); ++r)
-        for (int i = 0; i < traceLength; ++i)
-            rings[r][(size_t) i] = feed.pitchTrace[r][(size_t) ((i + written) % traceLength)].load();
-
-    traceCentre += (sungMean (rings[0].data(), traceLength) - traceCentre) * 0.1f;
+    TraceRings rings;
+    readTraceRings (feed, rings);
     const auto window = TraceWindow::around (traceCentre);
 
     const int mode = values.index (lira::ids::mode);

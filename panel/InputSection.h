@@ -1,10 +1,12 @@
 #pragma once
 
+#include "engine/AnalysisFeed.h"
 #include "panel/Layout.h"
 #include "panel/PanelTexts.h"
 
 #include <juce_graphics/juce_graphics.h>
 
+#include <array>
 #include <cmath>
 
 namespace lui
@@ -61,6 +63,12 @@ struct TraceWindow
 };
 
 inline constexpr int traceLength = 600;
+
+/** Every ring of the pitch trace (the sung pitch, then the four voices), oldest entry first. */
+using TraceRings = std::array<std::array<float, traceLength>, lira::AnalysisFeed::traceRows>;
+
+/** One consistent oldest-first copy of every ring of the feed's trace. */
+void readTraceRings (const lira::AnalysisFeed& feed, TraceRings& rings) noexcept;
 
 /** x of ring position i (0 the oldest, 599 the newest). */
 inline float traceX (int i) noexcept

@@ -17,8 +17,11 @@ float knobAngle (float normalised) noexcept
 void drawKnobArc (juce::Graphics& g, juce::Point<float> centre, float radius, float normalised, juce::Colour colour,
                   bool bipolar, bool active)
 {
-    const float a = knobAngle (normalised);
     const float arcRadius = layout::knobArcRadius (radius);
+    if (! g.clipRegionIntersects (juce::Rectangle<float> (centre.x - arcRadius, centre.y - arcRadius, 2.0f * arcRadius, 2.0f * arcRadius)
+                                      .expanded (3.0f).getSmallestIntegerContainer()))
+        return;   // a repaint that cannot reach the arc skips tracing it
+    const float a = knobAngle (normalised);
 
     juce::Path arc;
     if (bipolar)

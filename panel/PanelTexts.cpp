@@ -31,6 +31,9 @@ float widthIn (const Assets& assets, const juce::String& text, const FixedText& 
 void drawFixedText (juce::Graphics& g, const Assets& assets, const juce::String& text, const FixedText& box,
                     juce::Colour colour, juce::Justification justification)
 {
+    // Out of a repaint's reach (its box with a font height to spare) the font is not even made.
+    if (! g.clipRegionIntersects (box.area.expanded (box.height).getSmallestIntegerContainer()))
+        return;
     drawTrackedText (g, text, box.area, fontFor (assets, box), colour, justification, box.spacing);
 }
 } // namespace lui

@@ -1,5 +1,7 @@
 #include "EditorTestSupport.h"
+#include "editor/GpuChoice.h"
 #include "editor/LiraEditor.h"
+#include "editor/UserSettings.h"
 #include "engine/LiraProcessor.h"
 #include "model/ParameterIds.h"
 #include "model/PresetManager.h"
@@ -96,12 +98,17 @@ TEST (EditorPointer, RealWindowFollowsDragsClicksArrowsAndCompare)
     pointer.click ({ 1345.0f, 60.0f });
     EXPECT_EQ (processor.compareSlot, 0);
 
-    // The settings menu's graphics item flips "gpu.txt" and the editor's context at once.
-    const bool attached = editor->isOpenGLAttached();
+    // The settings menu's graphics item flips "gpu.txt", and the editor's context follows at once (staying off where
+    // OpenGL has shown itself to render in software, as under Xvfb).
+    const auto followsSetting = [&]
+    { return editor->isOpenGLAttached() == lira::shouldDrawWithOpenGL (lira::isGpuEnabled(), lira::knownGLRenderer()); };
+    const bool wanted = lira::isGpuEnabled();
     content.handleSettingsResult (4);
-    EXPECT_EQ (editor->isOpenGLAttached(), ! attached);
+    EXPECT_EQ (lira::isGpuEnabled(), ! wanted);
+    EXPECT_TRUE (followsSetting());
     content.handleSettingsResult (4);
-    EXPECT_EQ (editor->isOpenGLAttached(), attached);
+    EXPECT_EQ (lira::isGpuEnabled(), wanted);
+    EXPECT_TRUE (followsSetting());
 
     editor->removeFromDesktop();
 }

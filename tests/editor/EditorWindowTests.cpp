@@ -1,4 +1,5 @@
 #include "EditorTestSupport.h"
+#include "editor/GpuChoice.h"
 #include "editor/LiraEditor.h"
 #include "editor/UserSettings.h"
 #include "engine/LiraProcessor.h"
@@ -66,7 +67,9 @@ TEST (EditorWindow, ShowsThePanelWithAndWithoutOpenGL)
         LiraProcessor processor;
         std::unique_ptr<LiraEditor> editor (dynamic_cast<LiraEditor*> (processor.createEditor()));
         ASSERT_NE (editor, nullptr);
-        EXPECT_EQ (editor->isOpenGLAttached(), gpu);
+        // Where OpenGL has already shown itself to render in software, the editor does not use it.
+        const auto openGL = [] (bool wanted) { return lira::shouldDrawWithOpenGL (wanted, lira::knownGLRenderer()); };
+        EXPECT_EQ (editor->isOpenGLAttached(), openGL (gpu));
         const auto openedAt = juce::Time::getMillisecondCounterHiRes();
 
         editor->setTopLeftPosition (0, 0);
@@ -102,8 +105,49 @@ TEST (EditorWindow, ShowsThePanelWithAndWithoutOpenGL)
         // Switching the setting and applying it attaches or detaches the context.
         lira::writeGpuSetting (! gpu);
         editor->applyGpuSetting();
-        EXPECT_EQ (editor->isOpenGLAttached(), ! gpu);
+        EXPECT_EQ (editor->isOpenGLAttached(), openGL (! gpu));
         lira::test::pumpMessages (200);
         editor->removeFromDesktop();
     }
+}
+
+TEST (EditorWindow, OpenGLThatRendersInSoftwareGivesWayToTheSoftwareRenderer)
+{
+    if (std::getenv ("DISPLAY") == nullptr)
+        GTEST_SKIP() << "no X display (the suite runs under xvfb-run)";
+
+    lira::test::TemporaryHome home;
+    lira::writeGpuSetting (true);
+    LiraProcessor processor;
+    std::unique_ptr<LiraEditor> editor (dynamic_cast<LiraEditor*> (processor.createEditor()));
+    ASSERT_NE (editor, nullptr);
+    // Wanted, and in a fresh process nothing is known against it yet.
+    EXPECT_EQ (editor->isOpenGLAttached(), ! lira::isSoftwareRasteriser (lira::knownGLRenderer()));
+
+    editor->setTopLeftPosition (0, 0);
+    editor->addToDesktop (0);
+    editor->setVisible (true);
+    for (int waited = 0; waited < 3000 && lira::knownGLRenderer().isEmpty(); waited += 100)
+        lira::test::pumpMessages (100);
+    const auto renderer = lira::knownGLRenderer();
+    if (renderer.isEmpty())
+        GTEST_SKIP() << "this display made no OpenGL context";
+    lira::test::pumpMessages (100);
+
+    // Xvfb's OpenGL is Mesa's software rasteriser: the editor lets go of the context and draws the panel itself.
+    ASSERT_TRUE (lira::isSoftwareRasteriser (renderer)) << renderer;
+    EXPECT_FALSE (editor->isOpenGLAttached());
+    EXPECT_TRUE (lira::isGpuEnabled());   // the setting keeps its meaning
+    lira::test::pumpMessages (300);
+    std::vector<std::uint32_t> pixels;
+    ASSERT_TRUE (lira::test::grabX11Window ((unsigned long) (juce::pointer_sized_uint) editor->getWindowHandle(),
+                                            editor->getWidth(), editor->getHeight(), pixels));
+    EXPECT_GT (meanBrightness (imageFromPixels (pixels, editor->getWidth(), editor->getHeight())), 0.03);
+
+    // Applying the setting again, or a second editor, leaves OpenGL off.
+    editor->applyGpuSetting();
+    EXPECT_FALSE (editor->isOpenGLAttached());
+    editor->removeFromDesktop();
+    std::unique_ptr<LiraEditor> second (dynamic_cast<LiraEditor*> (processor.createEditor()));
+    EXPECT_FALSE (second->isOpenGLAttached());
 }

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "model/ParameterIds.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <array>
+#include <atomic>
+
+namespace lui
+{
+/** The parameters the panel's areas are drawn from, looked up by id once: working out what changed runs twice a
+    frame and should not search the tree for every value. Reads as PanelValues does: raw values, whole-number indices,
+    switches above 0.5 and normalised values. */
+class AreaParameters
+{
+public:
+    struct Raw
+    {
+        const std::atomic<float>* value = nullptr;
+        float get() const noexcept { return value != nullptr ? value->load() : 0.0f; }
+        int index() const noexcept { return (int) get(); }
+        bool isOn() const noexcept { return get() > 0.5f; }
+    };
+
+    struct Voice
+    {
+        Raw on, mute, solo, step;
+        std::array<const juce::RangedAudioParameter*, 5> controls {};   // pan, timbre, humanise, delay, level
+    };
+
+    explicit AreaParameters (const juce::AudioProcessorValueTreeState& tree)
+    {
+        using namespace lira::ids;
+        const auto raw = [&] (const juce::String& id) { return Raw { tree.getRawParameterValue (id) }; };
+        bypassed = raw (bypass);
+        harmonyMode = raw (mode);
+        keyRoot = raw (root);
+        keyScale = raw (scale);
+        chordRoot = raw (chRoot);
+        chordType = raw (chType);
+        outputMode = raw (outmode);
+        const char* outputIds[] { harm, width, dbl, air };
+        for (size_t k = 0; k < outputs.size(); ++k)
+            outputs[k] = tree.getParameter (outputIds[k]);
+        for (int i = 0; i < (int) voices.size(); ++i)
+        {
+            auto& v = voices[(size_t) i];
+            v.on = raw (voice (i, on));
+            v.mute = raw (voice (i, mute));
+            v.solo = raw (voice (i, solo));
+            v.step = raw (voice (i, lira::ids::step));
+            const char* suffixes[] { pan, tim, hum, del, lvl };
+            for (size_t k = 0; k < v.controls.size(); ++k)
+                v.controls[k] = tree.getParameter (voice (i, suffixes[k]));
+        }
+    }
+
+    static float normalised (const juce::RangedAudioParameter* p) noexcept { return p != nullptr ? p->getValue() : 0.0f; }
+
+    Raw bypassed, harmonyMode, keyRoot, keyScale, chordRoot, chordType, outputMode;
+    std::array<const juce::RangedAudioParameter*, 4> outputs {};   // harm, width, dbl, air
+    std::array<Voice, 4> voices;
+};
+} // namespace lui

@@ -1,0 +1,141 @@
+#include "panel/PanelFrame.h"
+
+#include "panel/DevicePixels.h"
+#include "panel/Layout.h"
+
+#include <cstring>
+#include <utility>
+
+namespace lui
+{
+namespace
+{
+const juce::Rectangle<int> wholePanel { 0, 0, (int) layout::designWidth, (int) layout::designHeight };
+
+} // namespace
+
+juce::Rectangle<int> PanelFrame::devicePixels (juce::Rectangle<int> designArea, float s)
+{
+    return (designArea.toFloat() * s).getSmallestIntegerContainer();
+}
+
+juce::RectangleList<int> PanelFrame::changedAreas (const std::vector<ShownArea>& now) const
+{
+    if (! image.isValid() || shown.size() != now.size())
+        return wholePanel;
+
+    juce::RectangleList<int> changed;
+    for (size_t i = 0; i < now.size(); ++i)
+    {
+        if (shown[i].digest == now[i].digest && shown[i].bounds == now[i].bounds)
+            continue;
+        changed.add (shown[i].bounds);
+        changed.add (now[i].bounds);
+    }
+    changed.clipTo (wholePanel);
+    changed.consolidate();
+    return changed;
+}
+
+juce::RectangleList<int> PanelFrame::update (float newScale, const std::vector<ShownArea>& now, const Painter& paint)
+{
+    juce::RectangleList<int> areas;
+    if (! image.isValid() || newScale != scale)
+    {
+        scale = newScale;
+        image = juce::Image (juce::Image::ARGB, juce::jmax (1, juce::roundToInt (layout::designWidth * scale)),
+                             juce::jmax (1, juce::roundToInt (layout::designHeight * scale)), true);
+        areas = wholePanel;
+    }
+    else
+    {
+        areas = changedAreas (now);
+    }
+
+    if (! areas.isEmpty())
+        paintInto (areas, paint);
+    shown = now;
+    return areas;
+}
+
+namespace
+{
+/** The device rectangles to paint: overlapping or touching ones joined into their bounding box. */
+std::vector<juce::Rectangle<int>> joinedRectangles (std::vector<juce::Rectangle<int>> rects)
+{
+    for (bool joined = true; joined;)
+    {
+        joined = false;
+        for (size_t i = 0; i < rects.size() && ! joined; ++i)
+            for (size_t j = i + 1; j < rects.size() && ! joined; ++j)
+                if (rects[i].expanded (1).intersects (rects[j]))
+                {
+                    rects[i] = rects[i].getUnion (rects[j]);
+                    rects.erase (rects.begin() + (long) j);
+                    joined = true;
+                }
+    }
+    return rects;
+}
+
+void copyPixels (const juce::Image& from, juce::Image& to, juce::Rectangle<int> area)
+{
+    const juce::Image::BitmapData source (from, juce::Image::BitmapData::readOnly);
+    const juce::Image::BitmapData target (to, area.getX(), area.getY(), area.getWidth(), area.getHeight(),
+                                          juce::Image::BitmapData::writeOnly);
+    for (int y = 0; y < area.getHeight(); ++y)
+        std::memcpy (target.getLinePointer (y), source.getLinePointer (y), (size_t) (area.getWidth() * target.pixelStride));
+}
+} // namespace
+
+void PanelFrame::paintInto (const juce::RectangleList<int>& designAreas, const Painter& paint)
+{
+    std::vector<juce::Rectangle<int>> rects;
+    for (const auto& r : designAreas)
+    {
+        const auto pixels = devicePixels (r, scale).getIntersection (image.getBounds());
+        if (! pixels.isEmpty())
+            rects.push_back (pixels);
+    }
+
+    // The framework's renderer makes a few pixels depend on the clip: it blends the first pixel of every run of a fill
+    // with its own rounding, it moves whatever lies past the clip's right edge onto the clip's last pixel column, and
+    // where a clip is more than one rectangle it rewrites the rows it cuts, which can round a pixel differently. So
+    // each rectangle is painted on its own, through a one-rectangle clip that reaches one pixel further on both sides,
+    // and those two columns get their pixels back afterwards: inside the rectangle every pixel then comes out exactly
+    // as in a full repaint.
+    for (const auto& r : joinedRectangles (std::move (rects)))
+    {
+        const auto clip = r.withLeft (juce::jmax (0, r.getX() - 1)).withRight (juce::jmin (image.getWidth(), r.getRight() + 1));
+        std::vector<std::pair<juce::Rectangle<int>, juce::Image>> kept;
+        for (const auto& column : { clip.withRight (r.getX()), clip.withLeft (r.getRight()) })
+            if (! column.isEmpty())
+                kept.emplace_back (column, image.getClippedImage (column).createCopy());
+
+        image.clear (r);
+        {
+            juce::Graphics g (image);
+            g.reduceClipRegion (clip);
+            g.addTransform (juce::AffineTransform::scale (scale));
+            paint (g, juce::RectangleList<int> ((clip.toFloat() / scale).getSmallestIntegerContainer()));
+        }
+        for (const auto& [column, copy] : kept)
+            copyPixels (copy, image, column);
+    }
+}
+
+void PanelFrame::draw (juce::Graphics& g) const
+{
+    if (! image.isValid())
+        return;
+    g.setOpacity (1.0f);
+    drawAtDevicePixel (g, image, {}, scale);
+}
+
+void PanelFrame::forget()
+{
+    image = {};
+    scale = -1.0f;
+    shown.clear();
+}
+} // namespace lui
