@@ -3,6 +3,7 @@
 #include "KeyQualityReport.h"
 #include "RunnerPool.h"
 #include "TraceCsv.h"
+#include "tools/common/ToolOptions.h"
 
 #include <juce_events/juce_events.h>
 
@@ -14,13 +15,8 @@ using namespace lira::keyquality;
 int main (int argc, char** argv)
 {
     const auto options = parseOptions (argc, argv);
-    if (options.help || ! options.error.empty())
-    {
-        if (! options.error.empty())
-            std::fprintf (stderr, "lira_keyquality: %s\n", options.error.c_str());
-        std::fputs (usageText(), options.help ? stdout : stderr);
-        return options.help ? 0 : 2;
-    }
+    if (const auto exitCode = lira::tools::exitForOptions ("lira_keyquality", options.help, options.error, usageText()))
+        return *exitCode;
 
     juce::ScopedJuceInitialiser_GUI framework; // the parameter tree needs a message manager
     const auto started = std::chrono::steady_clock::now();

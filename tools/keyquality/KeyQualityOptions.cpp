@@ -1,6 +1,6 @@
 #include "KeyQualityOptions.h"
 
-#include <stdexcept>
+#include "tools/common/ToolOptions.h"
 
 namespace lira::keyquality
 {
@@ -30,19 +30,9 @@ KeyQualityOptions parseOptions (int argc, const char* const* argv)
             options.pieces = argv[++i];
         else if (arg == "--threads" && hasValue)
         {
-            const std::string value = argv[++i];
-            try
-            {
-                size_t used = 0;
-                options.threads = std::stoi (value, &used);
-                if (used != value.size() || options.threads < 1 || options.threads > 64)
-                    throw std::invalid_argument (value);
-            }
-            catch (const std::exception&)
-            {
-                options.error = "--threads takes a whole number from 1 to 64, not '" + value + "'";
+            options.error = tools::parseThreads (argv[++i], options.threads);
+            if (! options.error.empty())
                 return options;
-            }
         }
         else
         {

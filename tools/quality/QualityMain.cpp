@@ -6,6 +6,7 @@
 #include "RigPool.h"
 #include "TimbreReport.h"
 #include "TimbreRun.h"
+#include "tools/common/ToolOptions.h"
 
 #include <juce_events/juce_events.h>
 
@@ -28,13 +29,8 @@ bool wanted (const Material& material, const std::vector<std::string>& filters)
 int main (int argc, char** argv)
 {
     const auto options = parseOptions (std::vector<std::string> (argv + 1, argv + argc));
-    if (options.help || ! options.error.empty())
-    {
-        if (! options.error.empty())
-            std::fprintf (stderr, "lira_quality: %s\n", options.error.c_str());
-        std::fputs (usageText(), options.help ? stdout : stderr);
-        return options.help ? 0 : 2;
-    }
+    if (const auto exitCode = lira::tools::exitForOptions ("lira_quality", options.help, options.error, usageText()))
+        return *exitCode;
 
     juce::ScopedJuceInitialiser_GUI framework; // the parameter tree needs a message manager
     const double sampleRate = 48000.0;

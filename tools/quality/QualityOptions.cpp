@@ -1,5 +1,7 @@
 #include "QualityOptions.h"
 
+#include "tools/common/ToolOptions.h"
+
 #include <sstream>
 
 namespace lira::quality
@@ -15,20 +17,6 @@ namespace
             if (! part.empty())
                 parts.push_back (part);
         return parts;
-    }
-
-    bool parseInteger (const std::string& text, int& value)
-    {
-        try
-        {
-            size_t used = 0;
-            value = std::stoi (text, &used);
-            return used == text.size();
-        }
-        catch (const std::exception&)
-        {
-            return false;
-        }
     }
 } // namespace
 
@@ -71,7 +59,7 @@ QualityOptions parseOptions (const std::vector<std::string>& arguments)
             for (const auto& part : splitOnCommas (arguments[++i]))
             {
                 int semitones = 0;
-                if (! parseInteger (part, semitones) || semitones < -36 || semitones > 36)
+                if (! tools::parseWholeNumber (part, semitones) || semitones < -36 || semitones > 36)
                 {
                     options.error = "--intervals takes whole semitones from -36 to 36, not '" + part + "'";
                     return options;
@@ -83,11 +71,9 @@ QualityOptions parseOptions (const std::vector<std::string>& arguments)
             options.materials = splitOnCommas (arguments[++i]);
         else if (arg == "--threads" && hasValue)
         {
-            if (! parseInteger (arguments[++i], options.threads) || options.threads < 1 || options.threads > 64)
-            {
-                options.error = "--threads takes a number from 1 to 64";
+            options.error = tools::parseThreads (arguments[++i], options.threads);
+            if (! options.error.empty())
                 return options;
-            }
         }
         else
         {

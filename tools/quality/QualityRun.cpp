@@ -95,7 +95,7 @@ QualityResults measureQuality (RigPool& rigs, std::vector<Material> materials, s
     }
     results.modulation.assign (numIntervals, {});
     results.input.assign (numMaterials, {});
-    results.latency = rigs.latency();
+    results.latency = rigs.front().latency();
     const int latency = results.latency;
     const size_t unison = (size_t) results.unisonIndex();
 

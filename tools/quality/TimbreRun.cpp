@@ -45,7 +45,7 @@ std::vector<TimbreRow> measureTimbre (RigPool& rigs)
 {
     const auto& settings = timbreSettings();
     const auto neutral = (size_t) (std::find (settings.begin(), settings.end(), 0.0f) - settings.begin());
-    const int latency = rigs.latency();
+    const int latency = rigs.front().latency();
 
     std::vector<TimbreRow> rows;
     std::vector<test::SungTake> takes;
