@@ -1,4 +1,5 @@
 #include "engine/LiraProcessor.h"
+#include "model/HarmonyMode.h"
 #include "support/SungPhrase.h"
 
 #include <SoundTouch.h>
@@ -26,10 +27,10 @@ double threadCpuSeconds()
 /** Four voices singing the held MIDI notes over the dry voice, without humanising or doubling. */
 void prepareFourVoiceHarmony (LiraProcessor& processor)
 {
-    processor.setParameterValue ("mode", 1.0f);
+    processor.setParameterValue ("mode", lira::choiceValueOf (lira::HarmonyMode::midi));
     processor.setParameterValue ("outmode", 0.0f);
     processor.setParameterValue ("dbl", 0.0f);
-    for (int k = 0; k < LiraProcessor::numVoices; ++k)
+    for (int k = 0; k < lira::numVoices; ++k)
     {
         processor.setParameterValue ("v" + juce::String (k) + "_on", 1.0f);
         processor.setParameterValue ("v" + juce::String (k) + "_hum", 0.0f);

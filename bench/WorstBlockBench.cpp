@@ -28,7 +28,7 @@ std::vector<double> timeEveryBlock (const lira::test::SungPhrase& phrase, int bl
 {
     using namespace lira;
     LiraProcessor processor;
-    for (int k = 0; k < LiraProcessor::numVoices; ++k)
+    for (int k = 0; k < lira::numVoices; ++k)
         processor.setParameterValue (ids::voice (k, ids::on), 1.0f);
     processor.setParameterValue (ids::dbl, 0.5f);
     processor.setParameterValue (ids::air, 0.5f);

@@ -5,6 +5,7 @@
 #include "cli/ParameterAssignment.h"
 #include "cli/PresetOption.h"
 #include "cli/ProgressBar.h"
+#include "model/HarmonyMode.h"
 #include "model/ParameterIds.h"
 
 #include <iostream>
@@ -173,7 +174,7 @@ int run (const juce::StringArray& arguments)
         if (midiError.isNotEmpty())
             return failWith (ExitCode::midiError, midiError);
         if (! setsMode (options))
-            processor.setParameterValue (ids::mode, 1.0f);
+            processor.setParameterValue (ids::mode, choiceValueOf (HarmonyMode::midi));
     }
 
     // Settings first, then prepare: the engine starts from them instead of fading towards them.

@@ -2,9 +2,6 @@
 
 #include "editor/SmoothDownscale.h"
 
-#include <atomic>
-#include <thread>
-
 namespace lui
 {
 namespace
@@ -23,36 +20,6 @@ namespace
         if (resource.data == nullptr || resource.size <= 4)
             return {};
         return juce::ImageFileFormat::loadFrom (resource.data, resource.size);
-    }
-
-    /** Who holds the shared Assets: a spin lock word and a weak reference, one per process. */
-    struct SharingState
-    {
-        std::atomic<int> lockWord { 0 };
-        std::weak_ptr<Assets> current;
-
-        void lock() noexcept
-        {
-            for (int attempt = 0; attempt < 21; ++attempt)
-                if (tryLock())
-                    return;
-            while (! tryLock())
-                std::this_thread::yield();
-        }
-
-        bool tryLock() noexcept
-        {
-            int expected = 0;
-            return lockWord.compare_exchange_strong (expected, 1, std::memory_order_acquire);
-        }
-
-        void unlock() noexcept { lockWord.store (0, std::memory_order_release); }
-    };
-
-    SharingState& sharingState()
-    {
-        static SharingState state;
-        return state;
     }
 } // namespace
 
@@ -83,19 +50,5 @@ juce::Image Assets::logoAt (int width, int height) const
         logoSizes.erase (logoSizes.begin());
     logoSizes.push_back (downscaleSmoothly (logo, width, height));
     return logoSizes.back();
-}
-
-std::shared_ptr<Assets> getSharedAssets()
-{
-    auto& state = sharingState();
-    state.lock();
-    auto assets = state.current.lock();
-    if (assets == nullptr)
-    {
-        assets = std::make_shared<Assets>();
-        state.current = assets;
-    }
-    state.unlock();
-    return assets;
 }
 } // namespace lui

@@ -5,7 +5,6 @@
 #include <juce_graphics/juce_graphics.h>
 
 #include <functional>
-#include <memory>
 #include <vector>
 
 namespace lui
@@ -39,6 +38,6 @@ private:
     JUCE_DECLARE_NON_COPYABLE (Assets)
 };
 
-/** The one live Assets object, created on first use and again after the last holder released it. */
-std::shared_ptr<Assets> getSharedAssets();
+/** The one live Assets object, created by the first holder and again after the last holder released it. */
+using SharedAssets = juce::SharedResourcePointer<Assets>;
 } // namespace lui

@@ -27,7 +27,7 @@ namespace
     }
 } // namespace
 
-LiraLookAndFeel::LiraLookAndFeel() : assets (getSharedAssets())
+LiraLookAndFeel::LiraLookAndFeel()
 {
     setUsingNativeAlertWindows (false);
 

@@ -53,7 +53,7 @@ public:
     static constexpr int dialogIconColumn = 80;
 
 private:
-    std::shared_ptr<Assets> assets;
+    SharedAssets assets;
 };
 
 /** One look shared by the editor and every menu and dialog it opens, alive while any of them holds it. */

@@ -29,7 +29,7 @@ MenuModel voiceStepMenu (const juce::AudioProcessorValueTreeState& tree, int voi
     for (int index = 8; index >= 0; --index)
     {
         const juce::String suffix = index > 4 ? " ARRIBA" : index < 4 ? " ABAJO" : "";
-        model.push_back (MenuEntry::item (index + 1,
+        model.push_back (MenuEntry::item (intervalItems.item (index),
                                           text (lira::harmony::intervalLabel (index)) + "   "
                                               + text (lira::harmony::intervalWord (index)) + suffix,
                                           index == choice));
@@ -44,16 +44,16 @@ MenuModel presetMenu (const lira::PresetManager& presets, const juce::Array<juce
 
     const auto& factory = presets.getFactoryPresets();
     for (size_t i = 0; i < factory.size(); ++i)
-        model.push_back (MenuEntry::item ((int) i + 1, factory[i].name, factory[i].name == currentName));
+        model.push_back (MenuEntry::item (factoryPresetItems.item ((int) i), factory[i].name, factory[i].name == currentName));
 
     if (! userFiles.isEmpty())
     {
         model.push_back (MenuEntry::header ("MIS PRESETS"));
-        // Numbers from 5000 belong to the fixed items, so only the first 4000 files can be told apart.
-        for (int i = 0; i < juce::jmin (userFiles.size(), savePreset - firstUserPreset); ++i)
+        // Only as many files as the range has numbers can be told apart.
+        for (int i = 0; i < juce::jmin (userFiles.size(), userPresetItems.count); ++i)
         {
             const auto name = userFiles[i].getFileNameWithoutExtension();
-            model.push_back (MenuEntry::item (firstUserPreset + i, name, name == currentName));
+            model.push_back (MenuEntry::item (userPresetItems.item (i), name, name == currentName));
         }
     }
 
@@ -63,19 +63,19 @@ MenuModel presetMenu (const lira::PresetManager& presets, const juce::Array<juce
     return model;
 }
 
-MenuModel keyMenu (const juce::AudioProcessorValueTreeState& tree, int mode)
+MenuModel keyMenu (const juce::AudioProcessorValueTreeState& tree, lira::HarmonyMode mode)
 {
     using namespace lira;
     MenuModel notes, kinds;
 
-    if (mode == 2)
+    if (mode == HarmonyMode::chord)
     {
         const int chordRoot = current (tree, ids::chRoot);
         const int chordType = current (tree, ids::chType);
         for (int r = 0; r < 12; ++r)
-            notes.push_back (MenuEntry::item (r + 1, letterNoteName (r), r == chordRoot));
+            notes.push_back (MenuEntry::item (keyNoteItems.item (r), letterNoteName (r), r == chordRoot));
         for (int t = 0; t < 8; ++t)
-            kinds.push_back (MenuEntry::item (t + 100, chordSymbol (chordRoot, t) + "   " + text (harmony::chords[(size_t) t].name),
+            kinds.push_back (MenuEntry::item (keyKindItems.item (t), chordSymbol (chordRoot, t) + "   " + text (harmony::chords[(size_t) t].name),
                                               t == chordType));
         return { MenuEntry::subMenu ("Nota del acorde", notes), MenuEntry::subMenu ("Tipo de acorde", kinds) };
     }
@@ -83,9 +83,9 @@ MenuModel keyMenu (const juce::AudioProcessorValueTreeState& tree, int mode)
     const int root = current (tree, ids::root);
     const int scale = current (tree, ids::scale);
     for (int r = 0; r < 12; ++r)
-        notes.push_back (MenuEntry::item (r + 1, spanishNoteName (r) + "  (" + letterNoteName (r) + ")", r == root));
+        notes.push_back (MenuEntry::item (keyNoteItems.item (r), spanishNoteName (r) + "  (" + letterNoteName (r) + ")", r == root));
     for (int s = 0; s < 8; ++s)
-        kinds.push_back (MenuEntry::item (s + 100, text (harmony::scales[(size_t) s].name), s == scale));
+        kinds.push_back (MenuEntry::item (keyKindItems.item (s), text (harmony::scales[(size_t) s].name), s == scale));
 
     return { MenuEntry::subMenu ("Nota", notes), MenuEntry::subMenu ("Escala", kinds), MenuEntry::separator(),
              MenuEntry::item (startDetection, "Detectar con VEX-KEY (escucha unos segundos)", false) };
@@ -95,11 +95,11 @@ MenuModel settingsMenu (const juce::AudioProcessorValueTreeState& tree, bool gpu
 {
     MenuModel sizes, glides;
     for (int p : { 60, 70, 80, 90, 100, 115 })
-        sizes.push_back (MenuEntry::item (p + 100, juce::String (p) + " %", false));
+        sizes.push_back (MenuEntry::item (windowSizeItems.item (p), juce::String (p) + " %", false));
 
     const float glide = lira::readParameter (tree, lira::ids::glide);
     for (int q : { 0, 15, 30, 60, 120 })
-        glides.push_back (MenuEntry::item (q + 300, q == 0 ? juce::String ("Sin deslizamiento") : juce::String (q) + " ms",
+        glides.push_back (MenuEntry::item (glideItems.item (q), q == 0 ? juce::String ("Sin deslizamiento") : juce::String (q) + " ms",
                                            std::abs (glide - (float) q) < 1.0f));
 
     return { MenuEntry::subMenu (text ("Tamaño de la ventana"), sizes),
@@ -112,7 +112,7 @@ MenuModel settingsMenu (const juce::AudioProcessorValueTreeState& tree, bool gpu
 
 juce::Rectangle<int> voiceStepTarget (int voice)
 {
-    return { juce::roundToInt (870.0f + 177.5f * (float) voice), 165, 160, 100 };
+    return layout::stripDisplay (voice).toNearestInt();
 }
 
 juce::PopupMenu toPopupMenu (const MenuModel& model)

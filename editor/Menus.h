@@ -1,5 +1,9 @@
 #pragma once
 
+#include "editor/MenuItems.h"
+#include "model/HarmonyMode.h"
+#include "panel/Layout.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -35,32 +39,23 @@ using MenuModel = std::vector<MenuEntry>;
 
 namespace menu
 {
-// Item numbers the results are read by.
-inline constexpr int savePreset = 5000;
-inline constexpr int openPresetsFolder = 5001;
-inline constexpr int firstUserPreset = 1000;
-inline constexpr int startDetection = 500;
-inline constexpr int settingsOpenFolder = 2;
-inline constexpr int settingsAbout = 3;
-inline constexpr int settingsGpu = 4;
-
 /** The interval menu of voice v (0..3), highest interval first. */
 MenuModel voiceStepMenu (const juce::AudioProcessorValueTreeState& tree, int voice);
 
 /** Factory presets, then the user files (when there are any), then save and open-folder. */
 MenuModel presetMenu (const lira::PresetManager& presets, const juce::Array<juce::File>& userFiles);
 
-/** Chord root and type in chord mode (2); root, scale and the detector otherwise. */
-MenuModel keyMenu (const juce::AudioProcessorValueTreeState& tree, int mode);
+/** Chord root and type in chord mode; root, scale and the detector otherwise. */
+MenuModel keyMenu (const juce::AudioProcessorValueTreeState& tree, lira::HarmonyMode mode);
 
 /** Window size, glide, presets folder, graphics acceleration, about. */
 MenuModel settingsMenu (const juce::AudioProcessorValueTreeState& tree, bool gpuEnabled);
 
-/** Where each menu attaches, in design units. */
+/** Where each menu attaches, in design units: over what opens it. */
 juce::Rectangle<int> voiceStepTarget (int voice);
-inline const juce::Rectangle<int> presetTarget { 570, 45, 420, 40 };
-inline const juce::Rectangle<int> keyTarget { 574, 163, 230, 34 };
-inline const juce::Rectangle<int> settingsTarget { 1518, 40, 45, 40 };
+inline const juce::Rectangle<int> presetTarget = layout::presetNameArea.toNearestInt();
+inline const juce::Rectangle<int> keyTarget = layout::keyNameArea.toNearestInt();
+inline const juce::Rectangle<int> settingsTarget = layout::menuButton.toNearestInt();
 
 /** The framework's menu for a model. */
 juce::PopupMenu toPopupMenu (const MenuModel& model);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/VoiceCount.h"
+
 #include <juce_graphics/juce_graphics.h>
 
 #include <array>
@@ -16,6 +18,6 @@ inline const juce::Colour colourAmber { 0xffffc76au };
 inline const juce::Colour colourWhite { 0xffffffffu };
 
 /** One colour per harmony voice, voices I to IV: cyan, violet, mint, orange. */
-inline const std::array<juce::Colour, 4> voiceColours { juce::Colour (0xff7fd8ffu), juce::Colour (0xffb59bffu),
+inline const std::array<juce::Colour, lira::numVoices> voiceColours { juce::Colour (0xff7fd8ffu), juce::Colour (0xffb59bffu),
                                                        juce::Colour (0xff7affc4u), juce::Colour (0xffffb27au) };
 } // namespace lui

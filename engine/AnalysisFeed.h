@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/KeyResult.h"
+#include "model/VoiceCount.h"
 
 #include <array>
 #include <atomic>
@@ -15,7 +16,6 @@ inline void publish (std::atomic<T>& word, T value) noexcept { word.exchange (va
     Arrays are consistent per word only. */
 struct AnalysisFeed
 {
-    static constexpr int numVoices = 4;
     static constexpr int traceRows = 5;
     static constexpr int traceLength = 600;
 

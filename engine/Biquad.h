@@ -1,5 +1,7 @@
 #pragma once
 
+#include <juce_core/juce_core.h>
+
 #include <cmath>
 
 namespace lira
@@ -55,6 +57,6 @@ struct Biquad
     }
 
 private:
-    static constexpr double pi = 3.14159265358979323846;
+    static constexpr double pi = juce::MathConstants<double>::pi;
 };
 } // namespace lira

@@ -37,7 +37,7 @@ ParameterReader::ParameterReader (juce::AudioProcessorValueTreeState& tree)
 BlockParameters ParameterReader::read() const noexcept
 {
     BlockParameters p;
-    p.mode = asIndex (mode);
+    p.mode = harmonyModeAt (asIndex (mode));
     p.root = asIndex (root);
     p.scale = asIndex (scale);
     p.chRoot = asIndex (chRoot);

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "model/HarmonyMode.h"
+#include "model/VoiceCount.h"
+
 #include <array>
 #include <atomic>
 
@@ -17,8 +20,9 @@ struct BlockParameters
         float level = 0.0f, pan = 0.0f, timbre = 0.0f, humanise = 0.0f, delayMs = 0.0f;
     };
 
-    int mode = 0, root = 0, scale = 0, chRoot = 0, chType = 0;
-    std::array<Voice, 4> voices {};
+    HarmonyMode mode = HarmonyMode::scale;
+    int root = 0, scale = 0, chRoot = 0, chType = 0;
+    std::array<Voice, numVoices> voices {};
     float harm = 0.0f, width = 0.0f, dbl = 0.0f, air = 0.0f, glideMs = 0.0f;
     bool harmoniesOnly = false, bypass = false;
 
@@ -49,7 +53,7 @@ private:
 
     std::atomic<float>* mode; std::atomic<float>* root; std::atomic<float>* scale;
     std::atomic<float>* chRoot; std::atomic<float>* chType;
-    std::array<VoicePointers, 4> voices;
+    std::array<VoicePointers, numVoices> voices;
     std::atomic<float>* harm; std::atomic<float>* width; std::atomic<float>* dbl; std::atomic<float>* air;
     std::atomic<float>* glide; std::atomic<float>* outmode; std::atomic<float>* bypass;
 };

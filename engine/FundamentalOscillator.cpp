@@ -1,5 +1,7 @@
 #include "engine/FundamentalOscillator.h"
 
+#include <juce_core/juce_core.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -10,7 +12,7 @@ namespace
 {
     using Quad = float __attribute__ ((vector_size (16))); // four lanes, one SSE register
 
-    constexpr double pi = 3.141592653589793;
+    constexpr double pi = juce::MathConstants<double>::pi;
     constexpr double twoPi = 2.0 * pi;
 
     // At most this much phase is made up per segment, so a partial that jumps (a new note) bends

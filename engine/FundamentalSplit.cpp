@@ -1,5 +1,7 @@
 #include "engine/FundamentalSplit.h"
 
+#include <juce_core/juce_core.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -11,7 +13,7 @@ namespace
     using Octet = float __attribute__ ((vector_size (32))); // eight lanes
     constexpr int lanes = 8;
 
-    constexpr double pi = 3.141592653589793;
+    constexpr double pi = juce::MathConstants<double>::pi;
     constexpr double twoPi = 2.0 * pi;
 
     double wrap (double x) noexcept { return x - twoPi * std::floor ((x + pi) / twoPi); }

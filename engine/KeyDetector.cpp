@@ -4,6 +4,8 @@
 #include "engine/Rounding.h"
 #include "engine/YinCurve.h"
 
+#include <juce_core/juce_core.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -11,7 +13,7 @@ namespace lira
 {
 namespace
 {
-    constexpr double pi = 3.14159265358979323846;
+    constexpr double pi = juce::MathConstants<double>::pi;
 
     constexpr double memorySeconds = 120.0;     // how far back all accumulated evidence reaches
     constexpr double pitchGate = 1e-6;          // mean square below which a pitch frame is not counted

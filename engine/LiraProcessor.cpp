@@ -93,8 +93,8 @@ void LiraProcessor::applyDetectedKey (int key)
     setParameterValue (ids::root, (float) (key % 12));
     setParameterValue (ids::scale, key > 11 ? 1.0f : 0.0f);
     // A detected key means following a scale: chord mode gives way, MIDI mode stays.
-    if ((int) parameters.getRawParameterValue (ids::mode)->load() == 2)
-        setParameterValue (ids::mode, 0.0f);
+    if (harmonyModeAt ((int) parameters.getRawParameterValue (ids::mode)->load()) == HarmonyMode::chord)
+        setParameterValue (ids::mode, choiceValueOf (HarmonyMode::scale));
 }
 
 void LiraProcessor::KeyDetectionTicker::begin()
@@ -116,7 +116,7 @@ void LiraProcessor::KeyDetectionTicker::timerCallback()
 void LiraProcessor::prepareToPlay (double newSampleRate, int samplesPerBlock)
 {
     sampleRate = usableSampleRate (newSampleRate);
-    maxPeriod = (float) (sampleRate / 75.0);
+    maxPeriod = (float) (sampleRate / PitchTracker::lowestPitchHz);
     defaultPeriod = (float) (sampleRate * 0.005);
 
     latencySamples = latencyFor (maxPeriod);
@@ -196,7 +196,7 @@ void LiraProcessor::processChunk (juce::AudioBuffer<float>& buffer, int start, i
     blockParams = parameterReader.read();
     mix.setBlockTargets (blockParams, harmonyState.voiceHasNote);
 
-    const bool midiMode = blockParams.mode == 1;
+    const bool midiMode = blockParams.mode == HarmonyMode::midi;
     if (midiMode)
         updateHarmony();
 

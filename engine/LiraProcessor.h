@@ -21,8 +21,6 @@
 class LiraProcessor : public juce::AudioProcessor
 {
 public:
-    static constexpr int numVoices = 4;
-
     LiraProcessor();
     ~LiraProcessor() override;
 
@@ -125,7 +123,7 @@ private:
     // Per sample of the current run, from the analysis to the voices and the mix.
     struct RunBuffers
     {
-        std::array<std::array<float, lira::VoiceMix::maxRun>, lira::VoiceMix::numVoices> voiceShift {};
+        std::array<std::array<float, lira::VoiceMix::maxRun>, lira::numVoices> voiceShift {};
         std::array<float, lira::VoiceMix::maxRun> sourcePower {}, wetL {}, wetR {}, dryL {}, dryR {}, spareRight {};
         std::array<int, lira::VoiceMix::maxRun> traceTicks {};
         std::array<float, lira::VoiceMix::maxRun> traceNotes {};

@@ -3,6 +3,8 @@
 #include "engine/Rounding.h"
 #include "engine/YinCurve.h"
 
+#include <juce_core/juce_core.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -10,7 +12,7 @@ namespace lira
 {
 namespace
 {
-    constexpr double pi = 3.14159265358979323846;
+    constexpr double pi = juce::MathConstants<double>::pi;
 
     constexpr float silenceRms = 0.0025f;
     constexpr float confidentDip = 0.14f;
@@ -40,7 +42,7 @@ void PitchTracker::prepare (double newSampleRate, float newDefaultPeriod)
     hopCounter = 0;
     const int fastestLag = (int) std::floor (decimatedRate / 1100.0);
     minLag = fastestLag >= 3 ? fastestLag : 2;
-    maxLag = std::min (longestLag, (int) std::ceil (decimatedRate / 75.0));
+    maxLag = std::min (longestLag, (int) std::ceil (decimatedRate / lowestPitchHz));
     yinBuffer.assign ((size_t) maxLag + 2, 1.0f);
 
     periods.reset();

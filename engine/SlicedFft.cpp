@@ -1,5 +1,7 @@
 #include "engine/SlicedFft.h"
 
+#include <juce_core/juce_core.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -12,7 +14,7 @@ SlicedFft::SlicedFft (int order)
     // A quarter wave from cos and sin in double, the rest of the circle by symmetry, as the JUCE
     // engine builds it; the same floats down to the sign of each zero.
     twiddles.resize ((size_t) size);
-    const double step = -2.0 * 3.141592653589793238 / (double) size;
+    const double step = -2.0 * juce::MathConstants<double>::pi / (double) size;
     for (int i = 0; i < size / 4; ++i)
     {
         const double phase = i * step;

@@ -1,6 +1,8 @@
 #include "engine/VoiceMix.h"
 
-#include "engine/Rounding.h"
+#include "model/VoiceLevel.h"
+
+#include <juce_core/juce_core.h>
 
 #include <algorithm>
 #include <cmath>
@@ -9,8 +11,46 @@ namespace lira
 {
 namespace
 {
-    constexpr float idleGain = 0.00001f;
-    constexpr float silentLevelDb = -47.9f;
+    constexpr float idleGain = 0.00001f;              // a voice or the doubling below this gain is not rendered
+
+    // Buffers and glides
+    constexpr double voiceDelaySeconds = 0.09;        // the longest voice delay (60 ms) plus the humaniser's 14 ms, with room
+    constexpr double doublingDelaySeconds = 0.05;     // room for the doubling pair's 14 and 23 ms
+    constexpr int delayGuardSamples = 4;              // the interpolating read looks a few samples past the delay
+    constexpr double voiceGainMs = 30.0;              // on/off, mute, solo and level changes fade, never click
+    constexpr double doublingGainMs = 40.0;
+    constexpr double harmonyLevelMs = 30.0;
+    constexpr double wetEnableMs = 15.0;              // bypass crossfades quickly but without a click
+    constexpr double dryGainMs = 20.0;
+    constexpr float instantGlideMs = 0.5f;            // a glide shorter than this jumps straight to the new note
+
+    // Levels and placement
+    constexpr float harmonyLevelAtFull = 1.25f;       // the harmony bus gain at "harm" 1 (+1.9 dB)
+    constexpr float doublingLevelAtFull = 0.75f;
+    constexpr float widthAtFull = 1.5f;               // full width pushes pans past the edges, where they stop
+    constexpr float panQuarterTurn = juce::MathConstants<float>::pi / 4.0f;   // constant-power pan: 0..pi/2 across the field
+
+    // Humaniser: each voice drifts in pitch and time towards a new random target every 0.35 to 0.85 s
+    constexpr double humaniseGlideSeconds = 0.25;
+    constexpr float humaniseShortestSeconds = 0.35f, humaniseSpreadSeconds = 0.5f;
+    constexpr float humanisePitchSemitones = 0.14f;   // at full depth, either way
+    constexpr float humaniseTimeMs = 14.0f;           // at full depth, late only
+
+    // Doubling pair: two copies a few cents apart and a few ms late, mostly one to each side
+    constexpr float doublingDetuneA = 0.07f, doublingDetuneB = -0.08f;   // semitones: 7 cents sharp, 8 flat
+    constexpr float doublingDrift = 0.03f;            // how much of voices I and II's humanise pitch they follow
+    constexpr double doublingDelayASeconds = 0.014, doublingDelayBSeconds = 0.023;
+    constexpr float doublingNearSide = 0.95f, doublingFarSide = 0.2f;
+
+    // Air: a high shelf over the harmony bus
+    constexpr double airCornerHz = 6500.0;
+    constexpr double airCornerLimit = 0.45;           // of the sample rate, below Nyquist where the shelf stays stable
+    constexpr double airQ = 0.7071;
+    constexpr double airGainAtFullDb = 9.0;
+    constexpr float airChangeToRedesign = 0.002f;     // smaller "air" moves keep the current shelf
+
+    // Level meter per voice
+    constexpr float levelDecaySounding = 0.9995f, levelDecayIdle = 0.999f;   // per sample
 
     float dryTarget (const BlockParameters& p) noexcept { return p.harmoniesOnly ? 0.0f : 1.0f; }
     float wetTarget (const BlockParameters& p) noexcept { return p.bypass ? 0.0f : 1.0f; }
@@ -19,14 +59,14 @@ namespace
 void VoiceMix::prepare (double newSampleRate, const BlockParameters& params)
 {
     sampleRate = newSampleRate;
-    const int voiceDelaySize = nextPow2 ((int) (sampleRate * 0.09) + 4);
-    const int doubleDelaySize = nextPow2 ((int) (sampleRate * 0.05) + 4);
+    const int voiceDelaySize = juce::nextPowerOfTwo ((int) (sampleRate * voiceDelaySeconds) + delayGuardSamples);
+    const int doubleDelaySize = juce::nextPowerOfTwo ((int) (sampleRate * doublingDelaySeconds) + delayGuardSamples);
 
     for (auto& v : voices)
     {
         v.renderer.prepare (sampleRate);
         v.delay.prepare (voiceDelaySize);
-        v.gain.setTime (sampleRate, 30.0);
+        v.gain.setTime (sampleRate, voiceGainMs);
         v.gain.reset (0.0f);
         v.humTimer = 0;
         v.humPitch = v.humPitchTarget = v.humTime = v.humTimeTarget = 0.0f;
@@ -38,14 +78,14 @@ void VoiceMix::prepare (double newSampleRate, const BlockParameters& params)
     doubleDelayA.prepare (doubleDelaySize);
     doubleDelayB.prepare (doubleDelaySize);
 
-    humCoefficient = (float) (1.0 - std::exp (-1.0 / (sampleRate * 0.25)));
-    doubling.setTime (sampleRate, 40.0);
+    humCoefficient = (float) (1.0 - std::exp (-1.0 / (sampleRate * humaniseGlideSeconds)));
+    doubling.setTime (sampleRate, doublingGainMs);
     doubling.reset (0.0f);
-    harmonyLevel.setTime (sampleRate, 30.0);
-    harmonyLevel.reset (params.harm * 1.25f);
-    wetEnable.setTime (sampleRate, 15.0);
+    harmonyLevel.setTime (sampleRate, harmonyLevelMs);
+    harmonyLevel.reset (params.harm * harmonyLevelAtFull);
+    wetEnable.setTime (sampleRate, wetEnableMs);
     wetEnable.reset (wetTarget (params));
-    dryGain.setTime (sampleRate, 20.0);
+    dryGain.setTime (sampleRate, dryGainMs);
     dryGain.reset (dryTarget (params));
 
     airL.clear();
@@ -56,18 +96,18 @@ void VoiceMix::prepare (double newSampleRate, const BlockParameters& params)
 void VoiceMix::setBlockTargets (const BlockParameters& params, const std::array<bool, numVoices>& voiceHasNote) noexcept
 {
     const bool anySolo = params.anySolo();
-    const float widthFactor = params.width * 1.5f;
+    const float widthFactor = params.width * widthAtFull;
 
     for (size_t k = 0; k < voices.size(); ++k)
     {
         const auto& p = params.voices[k];
         auto& v = voices[k];
 
-        const bool active = p.on && ! p.mute && (! anySolo || p.solo) && (params.mode != 1 || voiceHasNote[k]);
-        v.gain.target = (active && p.level > silentLevelDb) ? std::pow (10.0f, p.level * 0.05f) : 0.0f;
+        const bool active = p.on && ! p.mute && (! anySolo || p.solo) && (params.mode != HarmonyMode::midi || voiceHasNote[k]);
+        v.gain.target = (active && p.level > mutedLevelDb) ? std::pow (10.0f, p.level * 0.05f) : 0.0f;
 
         const float position = std::clamp (p.pan * widthFactor, -1.0f, 1.0f);
-        const float theta = (position + 1.0f) * 3.14159265f / 4.0f;
+        const float theta = (position + 1.0f) * panQuarterTurn;
         v.panL = std::cos (theta);
         v.panR = std::sin (theta);
 
@@ -76,21 +116,21 @@ void VoiceMix::setBlockTargets (const BlockParameters& params, const std::array<
         v.renderer.formantRatio = std::exp2 (p.timbre / 12.0f);
     }
 
-    doubling.target = params.dbl * 0.75f;
-    harmonyLevel.target = params.harm * 1.25f;
+    doubling.target = params.dbl * doublingLevelAtFull;
+    harmonyLevel.target = params.harm * harmonyLevelAtFull;
     wetEnable.target = wetTarget (params);
     dryGain.target = dryTarget (params);
 
-    if (std::abs (params.air - lastAir) > 0.002f)
+    if (std::abs (params.air - lastAir) > airChangeToRedesign)
     {
         // Below 13 kHz the 6.5 kHz corner would pass Nyquist and the shelf's poles leave the unit circle.
-        const double corner = std::min (6500.0, sampleRate * 0.45);
-        airL.setHighShelf (sampleRate, corner, 0.7071, params.air * 9.0);
-        airR.setHighShelf (sampleRate, corner, 0.7071, params.air * 9.0);
+        const double corner = std::min (airCornerHz, sampleRate * airCornerLimit);
+        airL.setHighShelf (sampleRate, corner, airQ, params.air * airGainAtFullDb);
+        airR.setHighShelf (sampleRate, corner, airQ, params.air * airGainAtFullDb);
         lastAir = params.air;
     }
 
-    glideCoefficient = params.glideMs < 0.5f ? 1.0f : Smoother::coefficientFor (sampleRate, params.glideMs);
+    glideCoefficient = params.glideMs < instantGlideMs ? 1.0f : Smoother::coefficientFor (sampleRate, params.glideMs);
 }
 
 float VoiceMix::nextRandom() noexcept
@@ -110,9 +150,9 @@ void VoiceMix::drawHumaniser (int numSamples) noexcept
             continue;
 
         const float r1 = nextRandom(), r2 = nextRandom(), r3 = nextRandom();
-        v.humTimer = (int) ((0.35f + 0.5f * r1) * (float) sampleRate);
-        v.humPitchTarget = v.humDepth * 0.14f * (2.0f * r2 - 1.0f);
-        v.humTimeTarget = v.humDepth * 14.0f * r3 * (float) sampleRate * 0.001f;
+        v.humTimer = (int) ((humaniseShortestSeconds + humaniseSpreadSeconds * r1) * (float) sampleRate);
+        v.humPitchTarget = v.humDepth * humanisePitchSemitones * (2.0f * r2 - 1.0f);
+        v.humTimeTarget = v.humDepth * humaniseTimeMs * r3 * (float) sampleRate * 0.001f;
     }
 }
 
@@ -176,10 +216,10 @@ void VoiceMix::renderVoices (const VoiceSource& source, const std::array<const f
         for (int i = 0; i < sounding; ++i)
         {
             y[i] *= gain[i];
-            level = std::max (level * 0.9995f, std::abs (y[i]));
+            level = std::max (level * levelDecaySounding, std::abs (y[i]));
         }
         for (int i = sounding; i < numSamples; ++i)
-            level *= 0.999f;
+            level *= levelDecayIdle;
         v.level = level;
         for (int i = 0; i < sounding; ++i)
         {
@@ -223,8 +263,8 @@ void VoiceMix::renderDoubling (const VoiceSource& source, int numSamples, float*
     for (int i = 0; i < numSamples; ++i)
     {
         doublingGains[(size_t) i] = doubling.next();
-        doubleShiftsA[(size_t) i] = 0.07f + 0.03f * first[(size_t) i];
-        doubleShiftsB[(size_t) i] = -0.08f - 0.03f * second[(size_t) i];
+        doubleShiftsA[(size_t) i] = doublingDetuneA + doublingDrift * first[(size_t) i];
+        doubleShiftsB[(size_t) i] = doublingDetuneB - doublingDrift * second[(size_t) i];
     }
 
     // Rendered only over the stretches where the doubling is audible.
@@ -249,11 +289,11 @@ void VoiceMix::renderDoubling (const VoiceSource& source, int numSamples, float*
         {
             const float gain = doublingGains[(size_t) i];
             doubleDelayA.write (doubleOutA[(size_t) i]);
-            const float a = doubleDelayA.read ((float) (sampleRate * 0.014)) * gain;
+            const float a = doubleDelayA.read ((float) (sampleRate * doublingDelayASeconds)) * gain;
             doubleDelayB.write (doubleOutB[(size_t) i]);
-            const float b = doubleDelayB.read ((float) (sampleRate * 0.023)) * gain;
-            wetL[i] += 0.95f * a + 0.2f * b;
-            wetR[i] += 0.95f * b + 0.2f * a;
+            const float b = doubleDelayB.read ((float) (sampleRate * doublingDelayBSeconds)) * gain;
+            wetL[i] += doublingNearSide * a + doublingFarSide * b;
+            wetR[i] += doublingNearSide * b + doublingFarSide * a;
         }
         from = to;
     }
@@ -262,7 +302,9 @@ void VoiceMix::renderDoubling (const VoiceSource& source, int numSamples, float*
 void VoiceMix::renderVoices (const VoiceSource& source, const std::array<float, numVoices>& voiceShift, float& wetL,
                              float& wetR) noexcept
 {
-    const std::array<const float*, numVoices> shifts { &voiceShift[0], &voiceShift[1], &voiceShift[2], &voiceShift[3] };
+    std::array<const float*, numVoices> shifts {};
+    for (size_t k = 0; k < shifts.size(); ++k)
+        shifts[k] = &voiceShift[k];
     renderVoices (source, shifts, 1, &wetL, &wetR);
 }
 

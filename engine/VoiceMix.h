@@ -6,6 +6,7 @@
 #include "engine/GrainVoice.h"
 #include "engine/Smoother.h"
 #include "engine/VoiceSource.h"
+#include "model/VoiceCount.h"
 
 #include <array>
 #include <cstdint>
@@ -17,8 +18,6 @@ namespace lira
 class VoiceMix
 {
 public:
-    static constexpr int numVoices = 4;
-
     void prepare (double sampleRate, const BlockParameters& params);
 
     /** Once per block: gains, pans, delays, humanise depths, bus targets, air design, glide. */

@@ -10,8 +10,6 @@ namespace lira::harmony
 {
 namespace
 {
-    constexpr int midiMode = 1;
-    constexpr int chordMode = 2;
     constexpr double anchorHysteresis = 0.62;
     constexpr int walkSafetyBound = 40;
 
@@ -34,7 +32,7 @@ namespace
 
     NoteSet noteSetFor (const BlockParameters& params) noexcept
     {
-        if (params.mode == chordMode)
+        if (params.mode == HarmonyMode::chord)
         {
             const auto& chord = chordAt (params.chType);
             return { chord.tones.data(), chord.toneCount, params.chRoot };
@@ -73,10 +71,10 @@ namespace
         return note;
     }
 
-    int stepsFor (int mode, int stepIndex, int toneCount) noexcept
+    int stepsFor (HarmonyMode mode, int stepIndex, int toneCount) noexcept
     {
         const auto index = (size_t) intervalIndex (stepIndex);
-        if (mode != chordMode)
+        if (mode != HarmonyMode::chord)
             return scaleSteps[index];
 
         const int steps = chordSteps[index];
@@ -146,7 +144,7 @@ void update (float pitchNote, const HeldNotes& held, const BlockParameters& para
 
     state.inputNote = pitchNote;
 
-    if (params.mode == midiMode)
+    if (params.mode == HarmonyMode::midi)
         assignHeldNotes (held, params, state);
     else
         assignSetNotes (pitchNote, params, state);

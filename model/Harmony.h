@@ -2,6 +2,7 @@
 
 #include "engine/BlockParameters.h"
 #include "engine/HeldNotes.h"
+#include "model/VoiceCount.h"
 
 #include <array>
 
@@ -11,11 +12,11 @@ namespace lira::harmony
 struct HarmonyState
 {
     int anchorNote = -1;
-    std::array<float, 4> voiceShift {};
-    std::array<bool, 4> voiceHasNote {};
+    std::array<float, numVoices> voiceShift {};
+    std::array<bool, numVoices> voiceHasNote {};
     // Published values (the caller copies them into the analysis feed).
     float inputNote = -1.0f;
-    std::array<float, 4> voiceNote { -1.0f, -1.0f, -1.0f, -1.0f };
+    std::array<float, numVoices> voiceNote { -1.0f, -1.0f, -1.0f, -1.0f };
 };
 
 /** Turns the sung pitch, the held MIDI notes and the harmony settings into a target note per voice. */

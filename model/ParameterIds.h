@@ -1,11 +1,11 @@
 #pragma once
 
+#include "model/VoiceCount.h"
+
 #include <juce_core/juce_core.h>
 
 namespace lira::ids
 {
-inline constexpr int numVoices = 4;
-
 inline constexpr const char* mode = "mode";
 inline constexpr const char* root = "root";
 inline constexpr const char* scale = "scale";

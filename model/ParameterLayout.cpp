@@ -82,7 +82,7 @@ namespace
         float level, pan, delay;
     };
 
-    constexpr VoiceDefaults voiceDefaults[ids::numVoices] {
+    constexpr VoiceDefaults voiceDefaults[numVoices] {
         { true, 5, -3.0f, -0.35f, 6.0f },
         { true, 6, -5.0f, 0.35f, 11.0f },
         { false, 0, -6.0f, 0.0f, 4.0f },
@@ -114,13 +114,13 @@ juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout()
                 choiceParameter (ids::chRoot, "Acorde nota", noteNameItems(), 9),
                 choiceParameter (ids::chType, "Acorde tipo", chordTypeItems(), 1));
 
-    const juce::NormalisableRange<float> levelRange { valueText::silentLevel, 6.0f, 0.01f, 2.2f };
+    const juce::NormalisableRange<float> levelRange { silentLevelDb, 6.0f, 0.01f, 2.2f };
     const juce::NormalisableRange<float> panRange { -1.0f, 1.0f, 0.001f, 1.0f };
     const juce::NormalisableRange<float> timbreRange { -6.0f, 6.0f, 0.01f, 1.0f };
     const juce::NormalisableRange<float> unitRange { 0.0f, 1.0f, 0.001f, 1.0f };
     const juce::NormalisableRange<float> delayRange { 0.0f, 60.0f, 0.01f, 1.0f };
 
-    for (int i = 0; i < ids::numVoices; ++i)
+    for (int i = 0; i < numVoices; ++i)
     {
         const auto& d = voiceDefaults[i];
         const auto name = [i] (const char* word) { return "Voz " + juce::String (i + 1) + " " + word; };

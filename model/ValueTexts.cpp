@@ -96,7 +96,7 @@ namespace
 
 juce::String level (float decibels)
 {
-    if (decibels <= -47.9f)
+    if (decibels <= mutedLevelDb)
         return "-inf";
     return oneDecimal (decibels, decibels > 0.0f) + " dB";
 }
@@ -106,7 +106,7 @@ std::optional<float> levelFromText (const juce::String& text)
     const auto typed = foldedNumber (text);
     const auto number = withoutUnit (typed, "db");
     if (number == "-inf")
-        return silentLevel;
+        return silentLevelDb;
     const auto decibels = decimal (number);
     if (! decibels)
         return std::nullopt;

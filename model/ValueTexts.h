@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/VoiceLevel.h"
+
 #include <juce_core/juce_core.h>
 
 #include <optional>
@@ -11,9 +13,6 @@
     clamping to the parameter's range. */
 namespace lira::valueText
 {
-/** The bottom of the level range, shown as "-inf". */
-inline constexpr float silentLevel = -48.0f;
-
 juce::String level (float decibels);
 std::optional<float> levelFromText (const juce::String& text);
 

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "model/ParameterIds.h"
+#include "model/VoiceCount.h"
+#include "panel/KnobParameters.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -26,7 +28,7 @@ public:
     struct Voice
     {
         Raw on, mute, solo, step;
-        std::array<const juce::RangedAudioParameter*, 5> controls {};   // pan, timbre, humanise, delay, level
+        std::array<const juce::RangedAudioParameter*, layout::numVoiceKnobs + 1> controls {};   // the knobs, then the level
     };
 
     explicit AreaParameters (const juce::AudioProcessorValueTreeState& tree)
@@ -40,9 +42,8 @@ public:
         chordRoot = raw (chRoot);
         chordType = raw (chType);
         outputMode = raw (outmode);
-        const char* outputIds[] { harm, width, dbl, air };
         for (size_t k = 0; k < outputs.size(); ++k)
-            outputs[k] = tree.getParameter (outputIds[k]);
+            outputs[k] = tree.getParameter (outputKnobIds[k]);
         for (int i = 0; i < (int) voices.size(); ++i)
         {
             auto& v = voices[(size_t) i];
@@ -50,16 +51,16 @@ public:
             v.mute = raw (voice (i, mute));
             v.solo = raw (voice (i, solo));
             v.step = raw (voice (i, lira::ids::step));
-            const char* suffixes[] { pan, tim, hum, del, lvl };
-            for (size_t k = 0; k < v.controls.size(); ++k)
-                v.controls[k] = tree.getParameter (voice (i, suffixes[k]));
+            for (size_t k = 0; k < voiceKnobSuffixes.size(); ++k)
+                v.controls[k] = tree.getParameter (voice (i, voiceKnobSuffixes[k]));
+            v.controls.back() = tree.getParameter (voice (i, lvl));
         }
     }
 
     static float normalised (const juce::RangedAudioParameter* p) noexcept { return p != nullptr ? p->getValue() : 0.0f; }
 
     Raw bypassed, harmonyMode, keyRoot, keyScale, chordRoot, chordType, outputMode;
-    std::array<const juce::RangedAudioParameter*, 4> outputs {};   // harm, width, dbl, air
-    std::array<Voice, 4> voices;
+    std::array<const juce::RangedAudioParameter*, layout::numOutputKnobs> outputs {};   // as outputKnobIds
+    std::array<Voice, lira::numVoices> voices;
 };
 } // namespace lui

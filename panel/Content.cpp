@@ -16,7 +16,7 @@
 namespace lui
 {
 Content::Content (LiraProcessor& p)
-    : processor (p), assets (getSharedAssets()), areaParameters (p.parameters),
+    : processor (p), areaParameters (p.parameters),
       outerGlow (layout::orbCentre, orbGlowRadius, juce::Colour (0xff3fa8d8u)),
       innerGlow (layout::orbCentre, orbGlowRadius, juce::Colour (0xff5fc8ffu)),
       sphereLayer (orbSphereBounds, paintOrbSphere)
@@ -50,7 +50,7 @@ void Content::tick (double dt)
     // The glows smooth per tick, not per second, so they settle in the same number of frames at any step.
     inputGlow = smoothGlow (inputGlow, juce::jlimit (0.0f, 1.0f, level * 3.0f), 0.25f);
 
-    for (int i = 0; i < layout::numVoices; ++i)
+    for (int i = 0; i < lira::numVoices; ++i)
     {
         orbitPhase[(size_t) i] += (float) dt * orbitSpeed (i, values.voiceOn (i, lira::ids::on));
         const float v = feed.voiceLevel[(size_t) i].load();
@@ -96,7 +96,7 @@ void Content::paintPanel (juce::Graphics& g, const juce::RectangleList<int>& whe
         paintKeyPanel (g);
     if (where.intersectsRectangle (sectionArea::orb))
         paintOrb (g);
-    for (int i = 0; i < layout::numVoices; ++i)
+    for (int i = 0; i < lira::numVoices; ++i)
         if (where.intersectsRectangle (sectionArea::strip (i)))
             paintVoiceStrip (g, i);
     if (where.intersectsRectangle (sectionArea::output))

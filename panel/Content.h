@@ -1,6 +1,8 @@
 #pragma once
 
 #include "editor/Assets.h"
+#include "model/HarmonyMode.h"
+#include "model/VoiceCount.h"
 #include "panel/AreaParameters.h"
 #include "panel/GlowImage.h"
 #include "panel/OrbitOutlines.h"
@@ -84,7 +86,7 @@ public:
 
     void handleVoiceStepResult (int voice, int result);
     void handlePresetResult (const juce::Array<juce::File>& userFiles, int result);
-    void handleKeyResult (int mode, int result);
+    void handleKeyResult (lira::HarmonyMode mode, int result);
     void handleSettingsResult (int result);
     /** The save dialog's outcome: 1 saves under the typed name, anything else does nothing. */
     void handleSaveResult (int result, const juce::String& typedName);
@@ -101,8 +103,8 @@ public:
     double getClockSeconds() const noexcept { return clockSeconds; }
     const std::array<float, levelHistorySize>& getLevelHistory() const noexcept { return levelHistory; }
     int getLevelHistoryWrite() const noexcept { return levelHistoryWrite; }
-    const std::array<float, 4>& getOrbitPhase() const noexcept { return orbitPhase; }
-    const std::array<float, 4>& getVoiceGlow() const noexcept { return voiceGlow; }
+    const std::array<float, lira::numVoices>& getOrbitPhase() const noexcept { return orbitPhase; }
+    const std::array<float, lira::numVoices>& getVoiceGlow() const noexcept { return voiceGlow; }
     float getInputGlow() const noexcept { return inputGlow; }
     float getDimFactor() const noexcept { return dimFactor; }
     float getTraceCentre() const noexcept { return traceCentre; }
@@ -134,15 +136,15 @@ private:
     void paintValueBubble (juce::Graphics& g);
 
     LiraProcessor& processor;
-    std::shared_ptr<Assets> assets;
+    SharedAssets assets;
     AreaParameters areaParameters;
     juce::Image cachedBackground;
     float cachedScale = -1.0f;
     double clockSeconds = 0.0;
     std::array<float, levelHistorySize> levelHistory {};
     int levelHistoryWrite = 0;
-    std::array<float, 4> orbitPhase { 0.6f, 2.3f, 4.0f, 5.7f };
-    std::array<float, 4> voiceGlow {};
+    std::array<float, lira::numVoices> orbitPhase { 0.6f, 2.3f, 4.0f, 5.7f };
+    std::array<float, lira::numVoices> voiceGlow {};
     float inputGlow = 0.0f;
     float dimFactor = 1.0f;
     float traceCentre = 64.0f;

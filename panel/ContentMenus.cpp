@@ -52,7 +52,7 @@ void Content::showPresetMenu()
 
 void Content::showKeyMenu()
 {
-    const int mode = (int) lira::readParameter (processor.parameters, lira::ids::mode);
+    const auto mode = lira::harmonyModeAt ((int) lira::readParameter (processor.parameters, lira::ids::mode));
     showMenu (menu::toPopupMenu (menu::keyMenu (processor.parameters, mode)), menu::keyTarget,
               [mode] (Content& c, int n) { c.handleKeyResult (mode, n); });
 }
@@ -78,25 +78,26 @@ void Content::showAboutBox() { lui::showAboutBox (*this); }
 
 void Content::handleVoiceStepResult (int voice, int n)
 {
-    if (n <= 0 || n > 9)
+    const auto interval = menu::intervalItems.choiceAt (n);
+    if (! interval)
         return;
-    processor.setParameterValue (lira::ids::voice (voice, lira::ids::step), (float) (n - 1));
+    processor.setParameterValue (lira::ids::voice (voice, lira::ids::step), (float) *interval);
     processor.setParameterValue (lira::ids::voice (voice, lira::ids::on), 1.0f);
 }
 
 void Content::handlePresetResult (const juce::Array<juce::File>& userFiles, int n)
 {
     auto& presets = *processor.presetManager;
-    if (n >= 1 && n <= 999)
+    if (const auto factoryIndex = menu::factoryPresetItems.choiceAt (n))
     {
-        presets.applyFactoryPreset (n - 1);
+        presets.applyFactoryPreset (*factoryIndex);
         processor.compareSlot = 0;
     }
-    else if (n >= menu::firstUserPreset && n < menu::savePreset)
+    else if (const auto fileIndex = menu::userPresetItems.choiceAt (n))
     {
-        if (juce::isPositiveAndBelow (n - menu::firstUserPreset, userFiles.size()))
+        if (juce::isPositiveAndBelow (*fileIndex, userFiles.size()))
         {
-            presets.loadUserPreset (userFiles[n - menu::firstUserPreset]);
+            presets.loadUserPreset (userFiles[*fileIndex]);
             processor.compareSlot = 0;
         }
     }
@@ -106,13 +107,13 @@ void Content::handlePresetResult (const juce::Array<juce::File>& userFiles, int 
         menu::openInFileManager (lira::PresetManager::getPresetsFolder());
 }
 
-void Content::handleKeyResult (int mode, int n)
+void Content::handleKeyResult (lira::HarmonyMode mode, int n)
 {
     using namespace lira;
-    if (n >= 1 && n <= 12)
-        processor.setParameterValue (mode == 2 ? ids::chRoot : ids::root, (float) (n - 1));
-    else if (n >= 100 && n <= 199)
-        processor.setParameterValue (mode == 2 ? ids::chType : ids::scale, (float) (n - 100));
+    if (const auto note = menu::keyNoteItems.choiceAt (n))
+        processor.setParameterValue (mode == HarmonyMode::chord ? ids::chRoot : ids::root, (float) *note);
+    else if (const auto kind = menu::keyKindItems.choiceAt (n))
+        processor.setParameterValue (mode == HarmonyMode::chord ? ids::chType : ids::scale, (float) *kind);
     else if (n == menu::startDetection)
         startKeyDetection();
 }
@@ -129,13 +130,13 @@ void Content::handleSettingsResult (int n)
         if (auto* editor = findParentComponentOfClass<LiraEditor>())
             editor->applyGpuSetting();
     }
-    else if (n >= 101 && n <= 299)
+    else if (const auto percent = menu::windowSizeItems.choiceAt (n))
     {
         if (onScaleChosen)
-            onScaleChosen ((float) (n - 100) / 100.0f);
+            onScaleChosen ((float) *percent / 100.0f);
     }
-    else if (n >= 300 && n <= 499)
-        processor.setParameterValue (lira::ids::glide, (float) (n - 300));
+    else if (const auto glideMs = menu::glideItems.choiceAt (n))
+        processor.setParameterValue (lira::ids::glide, (float) *glideMs);
 }
 
 void Content::handleSaveResult (int result, const juce::String& typedName)

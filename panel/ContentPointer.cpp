@@ -15,7 +15,7 @@ namespace lui
 {
 namespace
 {
-bool isFader (int id) noexcept { return id >= control::voiceFader (0) && id <= control::voiceFader (3); }
+bool isFader (int id) noexcept { return id >= control::voiceFader (0) && id <= control::voiceFader (lira::numVoices - 1); }
 
 /** Runs one complete change gesture around a single write, so the host records it as one edit. */
 void writeInGesture (juce::RangedAudioParameter& p, float normalised)
@@ -85,7 +85,7 @@ void Content::pressAt (juce::Point<float> point)
 
     using namespace lira;
     auto& presets = *processor.presetManager;
-    for (int i = 0; i < layout::numVoices; ++i)
+    for (int i = 0; i < lira::numVoices; ++i)
     {
         if (id == control::voiceSolo (i))
             return toggleParameter (ids::voice (i, ids::solo));
@@ -108,9 +108,9 @@ void Content::pressAt (juce::Point<float> point)
         }
     }
 
-    for (int t = 0; t < 3; ++t)
+    for (int t = 0; t < numHarmonyModes; ++t)
         if (id == control::modeTab (t))
-            return processor.setParameterValue (ids::mode, (float) t);
+            return processor.setParameterValue (ids::mode, choiceValueOf (harmonyModeAt (t)));
 
     switch (id)
     {

@@ -1,5 +1,6 @@
 #include "panel/ControlHitTest.h"
 
+#include "model/HarmonyMode.h"
 #include "panel/ControlIds.h"
 #include "panel/Layout.h"
 
@@ -9,44 +10,40 @@ namespace lui
 {
 namespace
 {
-bool within (float v, float low, float high) noexcept { return low <= v && v < high; }
-
-bool inRect (juce::Point<float> p, float x, float y, float w, float h) noexcept
-{
-    return within (p.x, x, x + w) && within (p.y, y, y + h);
-}
-
 bool nearPoint (juce::Point<float> p, juce::Point<float> centre, float radius) noexcept
 {
     return p.getDistanceFrom (centre) < radius;
 }
 
+/** Within `reach` of a vertical line at x, strictly between two heights. */
+bool nearLine (juce::Point<float> p, float x, float reach, float top, float bottom) noexcept
+{
+    return std::abs (p.x - x) < reach && p.y > top && p.y < bottom;
+}
+
 int voiceControlAt (juce::Point<float> p, int i) noexcept
 {
-    const float x0 = layout::stripX (i);
-
     for (int k = 0; k < layout::numVoiceKnobs; ++k)
-        if (nearPoint (p, layout::voiceKnobCentre (i, k), 35.5f))
+        if (nearPoint (p, layout::voiceKnobCentre (i, k), layout::voiceKnobPressRadius))
             return control::voiceKnob (i, k);
 
-    if (std::abs (p.x - layout::faderX (i)) < 26.0f && p.y > 325.0f && p.y < 775.0f)
+    if (nearLine (p, layout::faderX (i), layout::faderReach, layout::faderPressTopY, layout::faderPressBottomY))
         return control::voiceFader (i);
 
     // The S, M and ON buttons, each grown by 3 on every side.
-    const auto grown = [&] (const layout::Rect& r) { return r.expanded (3.0f); };
-    const auto hits = [&] (const layout::Rect& r) { return inRect (p, r.getX(), r.getY(), r.getWidth(), r.getHeight()); };
-    if (hits (grown (layout::soloButton (i))))
+    const auto hits = [&] (const layout::Rect& r) { return r.expanded (3.0f).contains (p); };
+    if (hits (layout::soloButton (i)))
         return control::voiceSolo (i);
-    if (hits (grown (layout::muteButton (i))))
+    if (hits (layout::muteButton (i)))
         return control::voiceMute (i);
-    if (hits (grown (layout::onButton (i))))
+    if (hits (layout::onButton (i)))
         return control::voiceOn (i);
 
     for (int j = 0; j < layout::numSteps; ++j)
-        if (std::abs (p.x - layout::stepDot (i, j).x) < 8.5f && p.y > 281.0f && p.y < 308.0f)
+        if (nearLine (p, layout::stepDot (i, j).x, layout::stepReach, layout::stepPressTopY, layout::stepPressBottomY))
             return control::intervalPosition (i, j);
 
-    if (inRect (p, x0 + 10.0f, 165.0f, 160.0f, 100.0f))
+    if (layout::stripDisplay (i).contains (p))
         return control::voiceDisplay (i);
 
     return control::none;
@@ -55,46 +52,39 @@ int voiceControlAt (juce::Point<float> p, int i) noexcept
 
 int controlAt (juce::Point<float> p) noexcept
 {
-    for (int i = 0; i < layout::numVoices; ++i)
+    for (int i = 0; i < lira::numVoices; ++i)
         if (const int id = voiceControlAt (p, i); id != control::none)
             return id;
 
     for (int k = 0; k < layout::numOutputKnobs; ++k)
-        if (nearPoint (p, layout::outputKnobCentre (k), 50.0f))
+        if (nearPoint (p, layout::outputKnobCentre (k), layout::outputKnobPressRadius))
             return control::outputKnob (k);
 
-    const auto& sw = layout::outModeSwitch.expanded (4.0f);
-    if (inRect (p, sw.getX(), sw.getY(), sw.getWidth(), sw.getHeight()))
+    if (layout::outModeSwitch.expanded (layout::outModeSwitchReach).contains (p))
         return control::outModeSwitch;
 
-    // Header: the arrows and the preset name hang off the preset box.
-    const auto& pb = layout::presetBox;
-    const float pbRight = pb.getRight();
-    if (inRect (p, pbRight - 84.0f, pb.getY() + 22.0f, 30.0f, 36.0f))
+    if (layout::previousPresetArrow.contains (p))
         return control::previousPreset;
-    if (inRect (p, pbRight - 46.0f, pb.getY() + 22.0f, 30.0f, 36.0f))
+    if (layout::nextPresetArrow.contains (p))
         return control::nextPreset;
-    if (inRect (p, pb.getX() + 10.0f, pb.getY() + 20.0f, 420.0f, 40.0f))
+    if (layout::presetNameArea.contains (p))
         return control::presetName;
 
-    const auto inButton = [&] (const layout::Rect& r) { return inRect (p, r.getX(), r.getY(), r.getWidth(), r.getHeight()); };
-    if (inButton (layout::saveButton))
+    if (layout::saveButton.contains (p))
         return control::saveButton;
-    if (inButton (layout::compareButton))
+    if (layout::compareButton.contains (p))
         return control::compareButton;
-    if (inButton (layout::bypassButton))
+    if (layout::bypassButton.contains (p))
         return control::bypassButton;
-    if (inButton (layout::menuButton))
+    if (layout::menuButton.contains (p))
         return control::menuButton;
 
-    // Key panel: the detector readout at the top right, the key name, the mode tabs along the bottom.
-    const auto& kb = layout::keyBox;
-    if (inRect (p, kb.getRight() - 96.0f - 4.0f, kb.getY() + 5.0f - 4.0f, 96.0f, 22.0f))
+    if (layout::detectorReadoutArea.expanded (layout::detectorReach).contains (p))
         return control::keyDetector;
-    if (inRect (p, kb.getX() + 9.0f, kb.getY() + 18.0f, 230.0f, 34.0f))
+    if (layout::keyNameArea.contains (p))
         return control::keyName;
-    for (int t = 0; t < 3; ++t)
-        if (inRect (p, 574.0f + 79.0f * (float) t, kb.getBottom() - 27.0f, 74.0f, 20.0f))
+    for (int t = 0; t < lira::numHarmonyModes; ++t)
+        if (layout::modeTab (t).contains (p))
             return control::modeTab (t);
 
     return control::none;

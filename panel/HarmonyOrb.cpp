@@ -13,21 +13,22 @@
 
 namespace lui
 {
-OrbHarmony orbHarmony (int mode, int root, int scale, int chordRoot, int chordType) noexcept
+OrbHarmony orbHarmony (lira::HarmonyMode mode, int root, int scale, int chordRoot, int chordType) noexcept
 {
-    OrbHarmony h { mode == 2 ? chordRoot : root, {} };
-    if (mode == 2)
+    using lira::HarmonyMode;
+    OrbHarmony h { mode == HarmonyMode::chord ? chordRoot : root, {} };
+    if (mode == HarmonyMode::chord)
     {
         const auto& chord = lira::harmony::chordAt (chordType);
         for (int t = 0; t < chord.toneCount; ++t)
             h.inSet[(size_t) (chord.tones[(size_t) t] % 12)] = true;
     }
-    else if (mode == 0)
+    else if (mode == HarmonyMode::scale)
     {
         for (int pc : lira::harmony::scaleAt (scale).pitchClasses)
             h.inSet[(size_t) pc] = true;
     }
-    else if (mode == 1)
+    else if (mode == HarmonyMode::midi)
     {
         h.inSet.fill (true);
     }
@@ -92,7 +93,7 @@ void Content::paintOrb (juce::Graphics& g)
     const auto c = layout::orbCentre;
 
     dimFactor = orbDimFactor (values.isOn (bypass));
-    const int mode = values.index (lira::ids::mode);
+    const auto mode = values.harmonyMode();
     const auto harmony = orbHarmony (mode, values.index (root), values.index (lira::ids::scale), values.index (chRoot),
                                      values.index (chType));
     const float inputNote = feed.inputNote.load();
@@ -101,7 +102,7 @@ void Content::paintOrb (juce::Graphics& g)
 
     for (int k = 0; k < 12; ++k)
     {
-        const bool inSet = mode == 1 || harmony.inSet[(size_t) k];
+        const bool inSet = mode == lira::HarmonyMode::midi || harmony.inSet[(size_t) k];
         const auto p = layout::orbPoint (layout::orbLabelRadius, juce::degreesToRadians ((float) k * 30.0f - 90.0f));
         const auto colour = k == 0 ? juce::Colour (0xffbfe9ffu) : juce::Colour (0xffcdd0d6u).withAlpha ((juce::uint8) (inSet ? 0xb0 : 0x2e));
         drawFixedText (g, *assets, lira::harmony::noteNames[(size_t) (((harmony.base + k) % 12 + 12) % 12)], orbLabelText (p, inSet),
@@ -110,7 +111,7 @@ void Content::paintOrb (juce::Graphics& g)
 
     if (inputNote > 0.0f && dimFactor > 0.5f)
     {
-        for (int i = 0; i < layout::numVoices; ++i)
+        for (int i = 0; i < lira::numVoices; ++i)
         {
             const float note = feed.voiceNote[(size_t) i].load();
             if (note <= 0.0f || ! values.voiceOn (i, on))
@@ -129,9 +130,9 @@ void Content::paintOrb (juce::Graphics& g)
         g.fillEllipse (around (p, 4.5f));
     }
 
-    for (int v = 0; v < layout::numVoices; ++v)
+    for (int v = 0; v < lira::numVoices; ++v)
         paintOrbit (g, v, false);
-    for (int v = 0; v < layout::numVoices; ++v)
+    for (int v = 0; v < lira::numVoices; ++v)
         paintSatellite (g, v, false);
 
     innerGlow.draw (g, innerGlowAlpha (inputGlow, dimFactor));
@@ -148,9 +149,9 @@ void Content::paintOrb (juce::Graphics& g)
         drawFixedText (g, *assets, noteNameWithOctave ((int) std::round (inputNote)), coreNoteText, juce::Colour (0xff0a2836u),
                        juce::Justification::centred);
 
-    for (int v = 0; v < layout::numVoices; ++v)
+    for (int v = 0; v < lira::numVoices; ++v)
         paintOrbit (g, v, true);
-    for (int v = 0; v < layout::numVoices; ++v)
+    for (int v = 0; v < lira::numVoices; ++v)
         paintSatellite (g, v, true);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/HarmonyMode.h"
 #include "panel/PanelTexts.h"
 
 #include <juce_graphics/juce_graphics.h>
@@ -34,7 +35,7 @@ struct OrbHarmony
 };
 
 /** Chord mode follows the chord, scale mode the key's scale; MIDI mode emphasises everything, other modes nothing. */
-OrbHarmony orbHarmony (int mode, int root, int scale, int chordRoot, int chordType) noexcept;
+OrbHarmony orbHarmony (lira::HarmonyMode mode, int root, int scale, int chordRoot, int chordType) noexcept;
 
 /** Angle on the label ring (radians, 0 to the right, clockwise on screen): the base straight up, semitones 30 degrees
     apart clockwise; a fractional note lands between labels. */

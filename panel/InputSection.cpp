@@ -59,9 +59,9 @@ void readTraceRings (const lira::AnalysisFeed& feed, TraceRings& rings) noexcept
             rings[r][(size_t) i] = feed.pitchTrace[r][(size_t) ((i + written) % traceLength)].load();
 }
 
-bool traceGridShows (int note, int mode, int root, int scale) noexcept
+bool traceGridShows (int note, lira::HarmonyMode mode, int root, int scale) noexcept
 {
-    if (mode != 0)
+    if (mode != lira::HarmonyMode::scale)
         return true;
     const int pc = ((note - root) % 12 + 12) % 12;
     const auto& classes = lira::harmony::scaleAt (scale).pitchClasses;
@@ -127,7 +127,7 @@ void Content::paintLiveTrace (juce::Graphics& g)
     readTraceRings (feed, rings);
     const auto window = TraceWindow::around (traceCentre);
 
-    const int mode = values.index (lira::ids::mode);
+    const auto mode = values.harmonyMode();
     const int root = values.index (lira::ids::root);
     const int scale = juce::jlimit (0, 7, values.index (lira::ids::scale));
     for (int k = (int) std::ceil (window.lo); k <= (int) window.hi; ++k)
@@ -157,7 +157,7 @@ void Content::paintLiveTrace (juce::Graphics& g)
         g.strokePath (path, juce::PathStrokeType (thickness));
     };
 
-    for (int v = 0; v < lira::AnalysisFeed::numVoices; ++v)
+    for (int v = 0; v < lira::numVoices; ++v)
         drawTrace (rings[(size_t) v + 1], voiceColours[(size_t) v].withAlpha (0.85f), 1.2f);
     drawTrace (rings[0], colourIce, 1.8f);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/AnalysisFeed.h"
+#include "model/HarmonyMode.h"
 #include "panel/Layout.h"
 #include "panel/PanelTexts.h"
 
@@ -104,5 +105,5 @@ void walkTrace (const float* oldestFirst, int count, TraceWindow window, Visit&&
 }
 
 /** Whether the grid draws a line for note k: every semitone outside scale mode, else only the scale's notes. */
-bool traceGridShows (int note, int mode, int root, int scale) noexcept;
+bool traceGridShows (int note, lira::HarmonyMode mode, int root, int scale) noexcept;
 } // namespace lui

@@ -36,17 +36,18 @@ juce::String detectorReadoutLine (const DetectorReadout& readout)
     return readout.text + juce::String::fromUTF8 (" \xe2\x97\x8f");
 }
 
-juce::String keyPanelTitle (int mode)
+juce::String keyPanelTitle (lira::HarmonyMode mode)
 {
-    return mode == 2 ? "ACORDE" : (mode == 1 ? "MODO MIDI" : "TONALIDAD");
+    using lira::HarmonyMode;
+    return mode == HarmonyMode::chord ? "ACORDE" : (mode == HarmonyMode::midi ? "MODO MIDI" : "TONALIDAD");
 }
 
-juce::String keyPanelMainText (int mode, int root, int scale, int chordRoot, int chordType, int heldNotes)
+juce::String keyPanelMainText (lira::HarmonyMode mode, int root, int scale, int chordRoot, int chordType, int heldNotes)
 {
-    if (mode == 2)
+    if (mode == lira::HarmonyMode::chord)
         return chordSymbol (chordRoot, chordType) + juce::String::fromUTF8 ("  \xc2\xb7  ")
              + juce::String::fromUTF8 (lira::harmony::chordAt (chordType).name);
-    if (mode == 1)
+    if (mode == lira::HarmonyMode::midi)
         return heldNotes == 0 ? juce::String ("Toca notas MIDI")
                               : juce::String (heldNotes) + (heldNotes == 1 ? " nota" : " notas");
     return keyDisplayName (root, scale);
@@ -55,7 +56,7 @@ juce::String keyPanelMainText (int mode, int root, int scale, int chordRoot, int
 void Content::paintKeyPanel (juce::Graphics& g)
 {
     const PanelValues values (processor.parameters);
-    const int mode = values.index (lira::ids::mode);
+    const auto mode = values.harmonyMode();
 
     drawFixedText (g, *assets, keyPanelTitle (mode), keyTitleText, colourCyan.withAlpha ((juce::uint8) 0x8c),
                    juce::Justification::centredLeft);
@@ -67,14 +68,14 @@ void Content::paintKeyPanel (juce::Graphics& g)
     const auto mainText = keyPanelMainText (mode, values.index (lira::ids::root), values.index (lira::ids::scale),
                                             values.index (lira::ids::chRoot), values.index (lira::ids::chType),
                                             processor.feed.heldNoteCount.load());
-    const auto& mainBox = mode == 2 ? chordMainText : keyMainText;
+    const auto& mainBox = mode == lira::HarmonyMode::chord ? chordMainText : keyMainText;
     drawFixedText (g, *assets, mainText, mainBox, colourIce.withAlpha ((juce::uint8) (hoverId == control::keyName ? 0xff : 0xeb)),
                    juce::Justification::centredLeft);
 
-    for (int t = 0; t < 3; ++t)
+    for (int t = 0; t < lira::numHarmonyModes; ++t)
     {
         const auto r = layout::modeTab (t);
-        const bool selected = t == mode;
+        const bool selected = lira::harmonyModeAt (t) == mode;
         if (selected)
         {
             g.setColour (colourCyan.withAlpha ((juce::uint8) 0x1f));

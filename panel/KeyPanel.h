@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/HarmonyMode.h"
 #include "model/KeyDetection.h"
 #include "panel/Layout.h"
 #include "panel/PanelTexts.h"
@@ -21,20 +22,20 @@ DetectorReadout detectorReadout (const lira::KeyDetection& detection, double clo
 
 /** The key panel's fixed boxes. */
 inline const FixedText keyTitleText { { 574.0f, 151.0f, 232.0f, 12.0f }, Face::mono, 8.5f, 0.35f };
-inline const FixedText detectorReadoutText { { 719.0f, 150.0f, 88.0f, 14.0f }, Face::mono, 8.5f, 0.1f };   // with " ●"
-inline const FixedText keyMainText { { 574.0f, 163.0f, 230.0f, 34.0f }, Face::light, 24.0f };
-inline const FixedText chordMainText { { 574.0f, 163.0f, 230.0f, 34.0f }, Face::light, 21.0f };
+inline const FixedText detectorReadoutText { layout::detectorReadoutArea, Face::mono, 8.5f, 0.1f };   // with " ●"
+inline const FixedText keyMainText { layout::keyNameArea, Face::light, 24.0f };
+inline const FixedText chordMainText { layout::keyNameArea, Face::light, 21.0f };
 inline FixedText modeTabText (int t) { return { layout::modeTab (t), Face::mono, 8.5f, 0.3f }; }
 
 /** The labels of the three mode tabs. */
-inline const char* const modeTabLabels[] { "ESCALA", "MIDI", "ACORDES" };
+inline const char* const modeTabLabels[lira::numHarmonyModes] { "ESCALA", "MIDI", "ACORDES" };
 
 /** The readout with its dot, as drawn. */
 juce::String detectorReadoutLine (const DetectorReadout& readout);
 
 /** The key panel's title for a mode: "TONALIDAD", "MODO MIDI" or "ACORDE". */
-juce::String keyPanelTitle (int mode);
+juce::String keyPanelTitle (lira::HarmonyMode mode);
 
 /** The main text: the key, the held-note count or the chord, depending on the mode. */
-juce::String keyPanelMainText (int mode, int root, int scale, int chordRoot, int chordType, int heldNotes);
+juce::String keyPanelMainText (lira::HarmonyMode mode, int root, int scale, int chordRoot, int chordType, int heldNotes);
 } // namespace lui

@@ -3,6 +3,7 @@
 #include "editor/Palette.h"
 #include "engine/LiraProcessor.h"
 #include "panel/Content.h"
+#include "panel/KnobParameters.h"
 #include "panel/Layout.h"
 #include "panel/PanelDrawing.h"
 #include "panel/PanelValues.h"
@@ -32,9 +33,8 @@ juce::Colour meterSegmentColour (int segment) noexcept
 void Content::paintOutputSection (juce::Graphics& g)
 {
     const PanelValues values (processor.parameters);
-    static constexpr std::array<const char*, 4> knobIds { lira::ids::harm, lira::ids::width, lira::ids::dbl, lira::ids::air };
     for (int k = 0; k < layout::numOutputKnobs; ++k)
-        drawKnobArc (g, layout::outputKnobCentre (k), layout::outputKnobRadius, values.normalised (knobIds[(size_t) k]),
+        drawKnobArc (g, layout::outputKnobCentre (k), layout::outputKnobRadius, values.normalised (outputKnobIds[(size_t) k]),
                      colourCyan, false, true);
 
     const bool voicesOnly = values.isOn (lira::ids::outmode);

@@ -2,6 +2,8 @@
 
 #include "editor/Palette.h"
 #include "model/ParameterIds.h"
+#include "panel/ControlIds.h"
+#include "panel/KnobParameters.h"
 #include "panel/Layout.h"
 
 #include <array>
@@ -55,28 +57,24 @@ void drawGlowDash (juce::Graphics& g, juce::Rectangle<float> button, juce::Colou
 
 std::optional<ControlParameter> parameterForControl (int id)
 {
-    static constexpr std::array<const char*, 4> voiceKnobSuffixes { lira::ids::pan, lira::ids::tim, lira::ids::hum,
-                                                                    lira::ids::del };
-    static constexpr std::array<const char*, 4> outputIds { lira::ids::harm, lira::ids::width, lira::ids::dbl,
-                                                            lira::ids::air };
-
-    if (id >= 100 && id < 100 + 10 * layout::numVoices && id % 10 < layout::numVoiceKnobs)
+    for (int i = 0; i < lira::numVoices; ++i)
     {
-        const int i = (id - 100) / 10;
-        const int k = id % 10;
-        const auto centre = layout::voiceKnobCentre (i, k);
-        return ControlParameter { lira::ids::voice (i, voiceKnobSuffixes[(size_t) k]), { centre.x, centre.y + 41.5f } };
+        for (int k = 0; k < layout::numVoiceKnobs; ++k)
+        {
+            if (id != control::voiceKnob (i, k))
+                continue;
+            const auto centre = layout::voiceKnobCentre (i, k);
+            return ControlParameter { lira::ids::voice (i, voiceKnobSuffixes[(size_t) k]), { centre.x, centre.y + 41.5f } };
+        }
+        if (id == control::voiceFader (i))
+            return ControlParameter { lira::ids::voice (i, lira::ids::lvl), { layout::faderX (i), 762.0f } };
     }
-    if (id >= 200 && id < 200 + layout::numVoices)
+    for (int k = 0; k < layout::numOutputKnobs; ++k)
     {
-        const int i = id - 200;
-        return ControlParameter { lira::ids::voice (i, lira::ids::lvl), { layout::faderX (i), 762.0f } };
-    }
-    if (id >= 400 && id < 400 + layout::numOutputKnobs)
-    {
-        const int k = id - 400;
+        if (id != control::outputKnob (k))
+            continue;
         const auto centre = layout::outputKnobCentre (k);   // the bubble stands just above the knob's arc
-        return ControlParameter { outputIds[(size_t) k], { centre.x, centre.y - 80.0f } };
+        return ControlParameter { outputKnobIds[(size_t) k], { centre.x, centre.y - 80.0f } };
     }
     return std::nullopt;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/HarmonyMode.h"
 #include "model/ParameterAccess.h"
 #include "model/ParameterIds.h"
 
@@ -20,6 +21,8 @@ public:
     int index (const juce::String& id) const { return (int) raw (id); }
 
     bool isOn (const juce::String& id) const { return raw (id) > 0.5f; }
+
+    lira::HarmonyMode harmonyMode() const { return lira::harmonyModeAt (index (lira::ids::mode)); }
 
     /** The parameter's current normalised value (0..1), 0 for an unknown id. */
     float normalised (const juce::String& id) const

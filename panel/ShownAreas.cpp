@@ -56,9 +56,9 @@ std::vector<ShownArea> Content::shownAreas() const
                                         { return id == control::previousPreset || id == control::nextPreset || id == control::menuButton; });
     list.add (sectionArea::header, ValueDigest().add (processor.presetManager->getCurrentPresetName()).add (headerHover)
                                        .add (processor.compareSlot).add (parameters.bypassed.isOn()));
-    list.add (Rect { 900.0f, 30.0f, 142.0f, 20.0f }, ValueDigest().add (latencyText (feed.latencyMs.load())));
+    list.add (latencyReadoutText.area.expanded (6.0f, 3.0f), ValueDigest().add (latencyText (feed.latencyMs.load())));
     const bool saved = juce::Time::getMillisecondCounter() < savedNoticeUntil;
-    list.add (Rect { 900.0f, 60.0f, 142.0f, 22.0f }, ValueDigest().add (saved));
+    list.add (savedNoticeText.area.expanded (6.0f, 3.0f), ValueDigest().add (saved));
     list.add (layout::glowDash (layout::saveButton).expanded (3.0f), ValueDigest().add (saved));
 
     // Input meter: the tuning readout and the level bars.
@@ -81,12 +81,12 @@ std::vector<ShownArea> Content::shownAreas() const
     list.add (Rect { inner.getX(), inner.getBottom() - 22.0f, inner.getWidth(), 22.0f }, bars);
 
     // Key panel: the mode, the key or chord and the tabs; the detector's readout pulses on its own.
-    const int mode = parameters.harmonyMode.index();
+    const auto mode = lira::harmonyModeAt (parameters.harmonyMode.index());
     const int root = parameters.keyRoot.index(), scale = parameters.keyScale.index();
     const int chordRoot = parameters.chordRoot.index(), chordType = parameters.chordType.index();
-    const int tabHover = hoverAmong (hoverId, [] (int id) { return id >= control::modeTab (0) && id <= control::modeTab (2); });
+    const int tabHover = hoverAmong (hoverId, [] (int id) { return id >= control::modeTab (0) && id <= control::modeTab (lira::numHarmonyModes - 1); });
     list.add (sectionArea::keyPanel,
-              ValueDigest().add (mode).add (hoverId == control::keyName).add (tabHover)
+              ValueDigest().add (lira::choiceIndexOf (mode)).add (hoverId == control::keyName).add (tabHover)
                   .add (keyPanelMainText (mode, root, scale, chordRoot, chordType, feed.heldNoteCount.load())));
     const auto readout = detectorReadout (processor.getKeyDetection(), clockSeconds, hoverId == control::keyDetector);
     list.add (detectorReadoutText.area, ValueDigest().add (readout.text).add (readout.colour));
@@ -95,7 +95,7 @@ std::vector<ShownArea> Content::shownAreas() const
     const float dim = orbDimFactor (parameters.bypassed.isOn());
     const auto harmony = orbHarmony (mode, root, scale, chordRoot, chordType);
     ValueDigest labels;
-    labels.add (harmony.base).add (mode == 1);
+    labels.add (harmony.base).add (mode == lira::HarmonyMode::midi);
     for (bool inSet : harmony.inSet)
         labels.add (inSet);
     list.add (sectionArea::orb, labels);
@@ -103,7 +103,7 @@ std::vector<ShownArea> Content::shownAreas() const
     const auto c = layout::orbCentre;
     ValueDigest orbits;
     orbits.add (dim);
-    for (int v = 0; v < layout::numVoices; ++v)
+    for (int v = 0; v < lira::numVoices; ++v)
         orbits.add (parameters.voices[(size_t) v].on.isOn());
     list.add (around (c, 250.0f), orbits);
 
@@ -122,13 +122,13 @@ std::vector<ShownArea> Content::shownAreas() const
         list.add (around (p, radius), ValueDigest().add (p.x).add (p.y));
     };
     marker (markers, sungNote, 8.55f);
-    for (int v = 0; v < layout::numVoices; ++v)
+    for (int v = 0; v < lira::numVoices; ++v)
     {
         const float note = feed.voiceNote[(size_t) v].load();
         marker (markers && note > 0.0f && parameters.voices[(size_t) v].on.isOn(), note, 6.65f);
     }
 
-    for (int v = 0; v < layout::numVoices; ++v)
+    for (int v = 0; v < lira::numVoices; ++v)
     {
         const auto point = orbitPoint (v, orbitPhase[(size_t) v]);
         const auto p = point.position;
@@ -146,24 +146,23 @@ std::vector<ShownArea> Content::shownAreas() const
     }
 
     // Voice strips: the controls, and on their own the sounding note and the level bar.
-    for (int i = 0; i < layout::numVoices; ++i)
+    for (int i = 0; i < lira::numVoices; ++i)
     {
-        const float x0 = layout::stripX (i);
         const auto& voice = parameters.voices[(size_t) i];
         const bool voiceOn = voice.on.isOn();
         ValueDigest strip;
         strip.add (voiceOn).add (voice.mute.isOn()).add (voice.solo.isOn()).add ((int) voice.step.get())
-            .add (mode).add (hoverAmong (hoverId, [i] (int id) { return id >= control::intervalPosition (i, 0)
+            .add (lira::choiceIndexOf (mode)).add (hoverAmong (hoverId, [i] (int id) { return id >= control::intervalPosition (i, 0)
                                                                         && id < control::intervalPosition (i, layout::numSteps); }));
         for (const auto* control : voice.controls)
             strip.add (AreaParameters::normalised (control));
         list.add (sectionArea::strip (i), strip);
 
         const float voiceNote = feed.voiceNote[(size_t) i].load();
-        list.add (Rect { x0 + 18.0f, 193.0f, 110.0f, 46.0f },
+        list.add (inStrip (stripNoteText, i).area,
                   ValueDigest().add (voiceOn).add (stripShowsNote (voiceNote, sungNote, mode) ? noteNameWithOctave ((int) std::round (voiceNote))
                                                                                                : juce::String()));
-        list.add (Rect { x0 + 159.0f, 215.0f, 3.0f, 40.0f },
+        list.add (layout::stripLevelBar (i),
                   ValueDigest().add (voiceOn).add (juce::jlimit (0.0f, 1.0f, voiceGlow[(size_t) i])));
     }
 
@@ -182,7 +181,7 @@ std::vector<ShownArea> Content::shownAreas() const
     TraceRings rings;
     readTraceRings (feed, rings);
     ValueDigest trace;
-    trace.add (traceCentre).add (mode).add (root).add (juce::jlimit (0, 7, scale));
+    trace.add (traceCentre).add (lira::choiceIndexOf (mode)).add (root).add (juce::jlimit (0, 7, scale));
     for (const auto& ring : rings)
         for (float v : ring)
             trace.add (v);
@@ -198,7 +197,7 @@ std::vector<ShownArea> Content::shownAreas() const
         // A strip's fader cap is a resampled picture, whose pixels depend on where a clip cuts it: a bubble over a
         // strip takes the whole strip along.
         auto area = bubbleBox (target->anchor, makeFont (assets->mono, 10.0f).getStringWidthFloat (text)).getSmallestIntegerContainer().expanded (2);
-        for (int i = 0; i < layout::numVoices; ++i)
+        for (int i = 0; i < lira::numVoices; ++i)
             if (area.intersects (sectionArea::strip (i)))
                 area = area.getUnion (sectionArea::strip (i));
         list.add (area, ValueDigest().add (bubbleId).add (text));

@@ -7,6 +7,7 @@
 #include "model/HarmonyTables.h"
 #include "panel/Content.h"
 #include "panel/ControlIds.h"
+#include "panel/KnobParameters.h"
 #include "panel/Layout.h"
 #include "panel/PanelDrawing.h"
 #include "panel/PanelValues.h"
@@ -16,11 +17,12 @@
 
 namespace lui
 {
-StripTexts stripTexts (int mode, int step)
+StripTexts stripTexts (lira::HarmonyMode mode, int step)
 {
     const int s = lira::harmony::intervalIndex (step);
-    const auto title = mode == 1 ? juce::String ("NOTA MIDI") : juce::String::fromUTF8 (lira::harmony::intervalWord (s));
-    if (mode == 1)
+    const bool followsKeyboard = mode == lira::HarmonyMode::midi;
+    const auto title = followsKeyboard ? juce::String ("NOTA MIDI") : juce::String::fromUTF8 (lira::harmony::intervalWord (s));
+    if (followsKeyboard)
         return { title, {}, "SIGUE TU TECLADO" };
 
     const auto caption = s == 4 ? juce::String ("DOBLA TU VOZ")
@@ -28,9 +30,9 @@ StripTexts stripTexts (int mode, int step)
     return { title, lira::harmony::intervalLabel (s), caption };
 }
 
-bool stripShowsNote (float voiceNote, float inputNote, int mode) noexcept
+bool stripShowsNote (float voiceNote, float inputNote, lira::HarmonyMode mode) noexcept
 {
-    return voiceNote > 0.0f && (inputNote > 0.0f || mode == 1);
+    return voiceNote > 0.0f && (inputNote > 0.0f || mode == lira::HarmonyMode::midi);
 }
 
 void Content::paintVoiceStrip (juce::Graphics& g, int i)
@@ -45,7 +47,7 @@ void Content::paintVoiceStrip (juce::Graphics& g, int i)
     const bool muted = values.voiceOn (i, mute);
     const bool soloed = values.voiceOn (i, solo);
     const int step = (int) values.voiceRaw (i, lira::ids::step);
-    const int mode = values.index (lira::ids::mode);
+    const auto mode = values.harmonyMode();
     const float a = stripAlpha (on);
     const auto texts = stripTexts (mode, step);
 
@@ -70,12 +72,11 @@ void Content::paintVoiceStrip (juce::Graphics& g, int i)
     const int selected = lira::harmony::intervalIndex (step);
     for (int j = 0; j < layout::numSteps; ++j)
     {
-        const float xj = layout::stepDot (i, j).x;
-        const juce::Rectangle<float> marker { xj - 3.5f, 288.0f, 7.0f, 4.0f };
-        if (j == selected && mode != 1)
+        const auto marker = layout::stepMarker (i, j);
+        if (j == selected && mode != lira::HarmonyMode::midi)
         {
             g.setColour (colour.withAlpha (0.35f * a));
-            g.fillRoundedRectangle ({ xj - 6.5f, 285.0f, 13.0f, 10.0f }, 3.0f);
+            g.fillRoundedRectangle (marker.expanded (3.0f), 3.0f);
             g.setColour (colour.withAlpha (a));
             g.fillRect (marker);
             drawFixedText (g, *assets, lira::harmony::intervalLabel (j), stepPositionText (i, j), colour.withAlpha (a),
@@ -88,10 +89,9 @@ void Content::paintVoiceStrip (juce::Graphics& g, int i)
         }
     }
 
-    static constexpr std::array<const char*, 4> knobSuffixes { pan, tim, hum, del };
     for (int k = 0; k < layout::numVoiceKnobs; ++k)
         drawKnobArc (g, layout::voiceKnobCentre (i, k), layout::voiceKnobRadius,
-                     values.voiceNormalised (i, knobSuffixes[(size_t) k]), colour, k <= 1, on);
+                     values.voiceNormalised (i, voiceKnobSuffixes[(size_t) k]), colour, k <= 1, on);
 
     const bool live = on && ! muted;
     const float faderX = layout::faderX (i);
@@ -105,7 +105,7 @@ void Content::paintVoiceStrip (juce::Graphics& g, int i)
     {
         // The cap is solid metal: drawn at full strength whatever alpha the fill before it left set.
         g.setOpacity (1.0f);
-        g.drawImage (assets->cap, { x0 + 75.0f, y - 40.0f, 100.0f, 80.0f }, juce::RectanglePlacement::stretchToFit);
+        g.drawImage (assets->cap, layout::faderCap (i, y), juce::RectanglePlacement::stretchToFit);
     }
 
     const auto lift = [] (juce::Rectangle<float> button) { return button.translated (0.0f, -layout::stripDashLift); };

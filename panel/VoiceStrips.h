@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/HarmonyMode.h"
 #include "panel/Layout.h"
 #include "panel/PanelTexts.h"
 
@@ -15,7 +16,7 @@ struct StripTexts
     juce::String caption;
 };
 
-StripTexts stripTexts (int mode, int step);
+StripTexts stripTexts (lira::HarmonyMode mode, int step);
 
 /** A strip's fixed boxes, x measured from the strip's left edge. The step label (right-aligned) and the
     caption end 3 units left of the level bar (layout::stripLevelBar). */
@@ -31,7 +32,7 @@ inline FixedText inStrip (const FixedText& box, int voice) { return box.movedBy 
 inline FixedText stepPositionText (int voice, int j) { return { layout::stepLabel (voice, j), Face::mono, 8.5f }; }
 
 /** A voice's note is shown while it has one and something is sung, or in MIDI mode whenever it has one. */
-bool stripShowsNote (float voiceNote, float inputNote, int mode) noexcept;
+bool stripShowsNote (float voiceNote, float inputNote, lira::HarmonyMode mode) noexcept;
 
 /** Strip contents of a switched-off voice are drawn at this fraction of their alpha. */
 inline float stripAlpha (bool on) noexcept { return on ? 1.0f : 0.38f; }

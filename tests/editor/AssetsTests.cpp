@@ -71,15 +71,13 @@ TEST (Assets, MissingOrTruncatedResourcesLeaveTheirFieldsEmpty)
 
 TEST (Assets, SharedWhileHeldAndLoadedAgainAfterTheLastRelease)
 {
-    std::weak_ptr<lui::Assets> first;
     {
-        auto a = lui::getSharedAssets();
-        auto b = lui::getSharedAssets();
-        EXPECT_EQ (a.get(), b.get());
-        first = a;
+        const lui::SharedAssets a, b;
+        EXPECT_EQ (&a.get(), &b.get());
+        EXPECT_EQ (a.getReferenceCount(), 2);
     }
-    EXPECT_TRUE (first.expired());
-    auto again = lui::getSharedAssets();
+    const lui::SharedAssets again;
+    EXPECT_EQ (again.getReferenceCount(), 1) << "the last release dropped the set";
     EXPECT_NE (again->mono, nullptr);
     EXPECT_TRUE (again->background.isValid());
 }
@@ -89,16 +87,14 @@ TEST (Assets, EditorsOpenAtTheSameTimeShareOneSet)
     lira::test::TemporaryHome home;
     home.writeSetting (lira::gpuFileName, "0");
     LiraProcessor first, second;
-    std::weak_ptr<lui::Assets> shared;
     {
         std::unique_ptr<juce::AudioProcessorEditor> a (first.createEditor());
         std::unique_ptr<juce::AudioProcessorEditor> b (second.createEditor());
         const auto& assetsA = dynamic_cast<LiraEditor&> (*a).getContent().getAssets();
         const auto& assetsB = dynamic_cast<LiraEditor&> (*b).getContent().getAssets();
         EXPECT_EQ (&assetsA, &assetsB);
-        shared = lui::getSharedAssets();
     }
-    EXPECT_TRUE (shared.expired()) << "closing both panels releases the set";
+    EXPECT_EQ (lui::SharedAssets().getReferenceCount(), 1) << "closing both panels released the set";
     std::unique_ptr<juce::AudioProcessorEditor> third (first.createEditor());
     EXPECT_NE (dynamic_cast<LiraEditor&> (*third).getContent().getAssets().light, nullptr);
 }

@@ -3,6 +3,7 @@
 #include "editor/LiraEditor.h"
 #include "editor/UserSettings.h"
 #include "engine/LiraProcessor.h"
+#include "model/HarmonyMode.h"
 #include "model/ParameterIds.h"
 #include "model/PresetManager.h"
 #include "support/MessagePump.h"
@@ -83,7 +84,7 @@ TEST (EditorPointer, RealWindowFollowsDragsClicksArrowsAndCompare)
     lira::test::pumpMessages (450);
 
     pointer.click ({ 770.0f, 222.0f });                    // the chords tab
-    EXPECT_EQ (raw (lira::ids::mode), 2.0f);
+    EXPECT_EQ (raw (lira::ids::mode), lira::choiceValueOf (lira::HarmonyMode::chord));
 
     auto& presets = *processor.presetManager;
     const auto& factory = presets.getFactoryPresets();

@@ -4,6 +4,7 @@
 #include "editor/SaveDialog.h"
 #include "editor/UserSettings.h"
 #include "engine/LiraProcessor.h"
+#include "model/HarmonyMode.h"
 #include "model/ParameterIds.h"
 #include "model/PresetManager.h"
 #include "support/Artefacts.h"
@@ -106,11 +107,12 @@ TEST (ThemedWindows, EveryMenuOpensInLirasLookAtTheEditorsScale)
         std::function<void (ShownEditor&)> open;
         int minimumWidth;   // the menu is at least as wide as what it opens from, in design units
     };
-    const auto inMode = [] (ShownEditor& e, float mode) { e.processor.setParameterValue (lira::ids::mode, mode); };
+    const auto inMode = [] (ShownEditor& e, lira::HarmonyMode mode)
+    { e.processor.setParameterValue (lira::ids::mode, lira::choiceValueOf (mode)); };
     const Case cases[] { { "menu-voice", [] (ShownEditor& e) { e.panel().showVoiceStepMenu (1); }, 160 },
                          { "menu-preset", [] (ShownEditor& e) { e.panel().showPresetMenu(); }, 420 },
-                         { "menu-key", [&] (ShownEditor& e) { inMode (e, 0.0f); e.panel().showKeyMenu(); }, 230 },
-                         { "menu-key-chords", [&] (ShownEditor& e) { inMode (e, 2.0f); e.panel().showKeyMenu(); }, 230 },
+                         { "menu-key", [&] (ShownEditor& e) { inMode (e, lira::HarmonyMode::scale); e.panel().showKeyMenu(); }, 230 },
+                         { "menu-key-chords", [&] (ShownEditor& e) { inMode (e, lira::HarmonyMode::chord); e.panel().showKeyMenu(); }, 230 },
                          { "menu-settings", [] (ShownEditor& e) { e.panel().showSettingsMenu(); }, 45 } };
 
     for (float scale : { 0.6f, 1.5f })

@@ -2,6 +2,8 @@
 #include "engine/InstructionSet.h"
 #include "support/Signals.h"
 
+#include <juce_core/juce_core.h>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -20,7 +22,7 @@ TEST (GrainSum, BothInstructionSetBuildsAgreeToTheBitAndWithTheWindow)
         for (int k = 0; k < count; ++k)
         {
             const float s = source[(size_t) (100 + k)] + (source[(size_t) (101 + k)] - source[(size_t) (100 + k)]) * 0.3f;
-            const float w = 0.5f + 0.5f * std::cos (3.14159265f * (d0 + (float) k) / halfWidth);
+            const float w = 0.5f + 0.5f * std::cos (juce::MathConstants<float>::pi * (d0 + (float) k) / halfWidth);
             ASSERT_NEAR (baseline[(size_t) k], 0.25f + s * w * 0.8f, 1e-6f) << "sample " << k;
         }
 

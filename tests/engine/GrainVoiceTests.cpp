@@ -3,6 +3,8 @@
 #include "support/Measure.h"
 #include "support/Signals.h"
 
+#include <juce_core/juce_core.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -101,7 +103,7 @@ struct ReferenceVoice
                 const float a = g.ring[(size_t) (whole & SignalRings::mask)];
                 const float b = g.ring[(size_t) ((whole + 1) & SignalRings::mask)];
                 const float s = a + (b - a) * (float) (p - (double) whole);
-                sum += s * (0.5f + 0.5f * std::cos (3.14159265f * (float) d / g.halfWidth)) * g.gain;
+                sum += s * (0.5f + 0.5f * std::cos (juce::MathConstants<float>::pi * (float) d / g.halfWidth)) * g.gain;
             }
             ++i;
         }

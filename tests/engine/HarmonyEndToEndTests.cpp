@@ -1,3 +1,4 @@
+#include "model/HarmonyMode.h"
 #include "support/Measure.h"
 #include "support/OfflineRunner.h"
 #include "support/Signals.h"
@@ -41,7 +42,7 @@ class ScaleHarmony : public ::testing::TestWithParam<ScaleCase> {};
 TEST_P (ScaleHarmony, SungA3InAMinorComesOutOnTheScaleNote)
 {
     OfflineRunner runner;
-    runner.set ("mode", 0.0f);
+    runner.set ("mode", choiceValueOf (HarmonyMode::scale));
     runner.set ("root", 9.0f);  // A
     runner.set ("scale", 1.0f); // natural minor
     onlyVoice (runner, 0);
@@ -62,7 +63,7 @@ TEST_P (MidiHarmony, HeldChordIsSungHighestNoteFirst)
 {
     const int voice = GetParam();
     OfflineRunner runner;
-    runner.set ("mode", 1.0f);
+    runner.set ("mode", choiceValueOf (HarmonyMode::midi));
     runner.set ("outmode", 1.0f);
     for (int k = 0; k < 3; ++k)
         runner.set ("v" + juce::String (k) + "_on", 1.0f);

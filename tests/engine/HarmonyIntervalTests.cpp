@@ -1,3 +1,4 @@
+#include "model/HarmonyMode.h"
 #include "support/Measure.h"
 #include "support/OfflineRunner.h"
 #include "support/Signals.h"
@@ -39,7 +40,7 @@ std::vector<float> singerFor (Input input)
 std::vector<float> voiceAlone (const std::vector<float>& singer, int interval, float timbre = 0.0f)
 {
     OfflineRunner runner;
-    runner.set ("mode", 1.0f);
+    runner.set ("mode", choiceValueOf (HarmonyMode::midi));
     runner.set ("outmode", 1.0f);
     runner.set ("dbl", 0.0f);
     runner.set ("air", 0.0f);

@@ -1,3 +1,4 @@
+#include "model/HarmonyMode.h"
 #include "support/OfflineRunner.h"
 #include "support/Signals.h"
 
@@ -62,7 +63,7 @@ TEST (PitchHarmonyPipeline, MidiModeFollowsTheKeysAndFallsSilentWithTheSinger)
 {
     OfflineRunner runner;
     auto& proc = runner.processor();
-    runner.set ("mode", 1.0f);
+    runner.set ("mode", choiceValueOf (HarmonyMode::midi));
 
     // Keys held from the start; the singer comes in after 0.2 s, one key is let go at 0.7 s, the
     // singer stops at 1.2 s.

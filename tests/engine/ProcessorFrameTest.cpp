@@ -156,7 +156,7 @@ TEST (ProcessorFrame, ResetForgetsEverythingPlayedBefore)
     const auto later = test::sungTone (220.0, 48000.0, 48000, 0.4f, 30.0);
     OfflineRunner restarted, fresh;
     for (auto* runner : { &restarted, &fresh })
-        for (int v = 0; v < LiraProcessor::numVoices; ++v)
+        for (int v = 0; v < lira::numVoices; ++v)
             runner->set ("v" + juce::String (v) + "_hum", 0.0f); // the humaniser's dice are not history
 
     restarted.run ({ earlier });

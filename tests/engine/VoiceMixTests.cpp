@@ -100,7 +100,7 @@ TEST_P (VoiceMixActive, OnlyActiveVoicesSound)
     v.mute = c.mute;
     v.solo = c.solo;
     rig.params.voices[1].solo = c.otherSolo;
-    rig.params.mode = c.midiMode ? 1 : 0;
+    rig.params.mode = c.midiMode ? HarmonyMode::midi : HarmonyMode::scale;
     rig.hasNote[0] = c.hasNote;
     rig.prepare();
     rig.run (1, 12000);

@@ -17,14 +17,14 @@ constexpr int naturalMinor = 1;
 
 struct Settings
 {
-    int mode = 0, root = A, scale = naturalMinor, chRoot = A, chType = 0;
+    int mode = choiceIndexOf (HarmonyMode::scale), root = A, scale = naturalMinor, chRoot = A, chType = 0;
     std::array<int, 4> steps { thirdUp, fifthUp, sixthDown, octaveDown };
     std::array<bool, 4> on { true, true, true, true };
 
     BlockParameters params() const
     {
         BlockParameters p;
-        p.mode = mode;
+        p.mode = harmonyModeAt (mode);
         p.root = root;
         p.scale = scale;
         p.chRoot = chRoot;
@@ -71,7 +71,7 @@ TEST (Harmony, ScaleAndChordTargets)
         Notes notes;
     };
 
-    auto scale = [] (std::array<int, 4> steps, int root = A, int scaleIndex = naturalMinor, int mode = 0)
+    auto scale = [] (std::array<int, 4> steps, int root = A, int scaleIndex = naturalMinor, int mode = choiceIndexOf (HarmonyMode::scale))
     {
         Settings s;
         s.mode = mode;
@@ -80,7 +80,7 @@ TEST (Harmony, ScaleAndChordTargets)
         s.steps = steps;
         return s;
     };
-    auto chord = [] (int type, std::array<int, 4> steps, int chRoot = A, int mode = 2)
+    auto chord = [] (int type, std::array<int, 4> steps, int chRoot = A, int mode = choiceIndexOf (HarmonyMode::chord))
     {
         Settings s;
         s.mode = mode;
@@ -198,7 +198,7 @@ TEST (Harmony, MidiModeGivesHeldNotesHighestFirstToVoicesThatAreOn)
     {
         SCOPED_TRACE (c.what);
         Settings settings;
-        settings.mode = 1;
+        settings.mode = choiceIndexOf (HarmonyMode::midi);
         settings.on = c.on;
         HeldNotes held;
         for (const int n : c.held)

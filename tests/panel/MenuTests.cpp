@@ -118,7 +118,7 @@ TEST_F (MenuFixture, KeyMenuFollowsTheModeCapturedWhenItOpened)
 {
     set (ids::root, 0.0f);
     set (ids::scale, 2.0f);
-    for (int mode : { 0, 1 })
+    for (auto mode : { lira::HarmonyMode::scale, lira::HarmonyMode::midi })
     {
         const auto model = lui::menu::keyMenu (processor.parameters, mode);
         ASSERT_EQ (model.size(), 4u);
@@ -135,7 +135,7 @@ TEST_F (MenuFixture, KeyMenuFollowsTheModeCapturedWhenItOpened)
 
     set (ids::chRoot, 9.0f);
     set (ids::chType, 4.0f);
-    const auto chords = lui::menu::keyMenu (processor.parameters, 2);
+    const auto chords = lui::menu::keyMenu (processor.parameters, lira::HarmonyMode::chord);
     ASSERT_EQ (chords.size(), 2u);
     EXPECT_EQ (chords[0].caption, "Nota del acorde");
     EXPECT_EQ (chords[0].children[9].caption, "A");
@@ -145,17 +145,17 @@ TEST_F (MenuFixture, KeyMenuFollowsTheModeCapturedWhenItOpened)
 
     // The result sets chord root and type for a menu opened in chord mode, whatever the mode is now.
     set (ids::mode, 0.0f);
-    content->handleKeyResult (2, 3);
-    content->handleKeyResult (2, 101);
+    content->handleKeyResult (lira::HarmonyMode::chord, 3);
+    content->handleKeyResult (lira::HarmonyMode::chord, 101);
     EXPECT_EQ (raw (ids::chRoot), 2.0f);
     EXPECT_EQ (raw (ids::chType), 1.0f);
     EXPECT_EQ (raw (ids::root), 0.0f);
-    content->handleKeyResult (0, 12);
-    content->handleKeyResult (0, 107);
+    content->handleKeyResult (lira::HarmonyMode::scale, 12);
+    content->handleKeyResult (lira::HarmonyMode::scale, 107);
     EXPECT_EQ (raw (ids::root), 11.0f);
     EXPECT_EQ (raw (ids::scale), 7.0f);
 
-    content->handleKeyResult (0, 500);
+    content->handleKeyResult (lira::HarmonyMode::scale, 500);
     EXPECT_TRUE (processor.getKeyDetection().isListening());
     EXPECT_TRUE (processor.feed.keyDetectActive.load());
     EXPECT_TRUE (processor.feed.keyDetectResetRequest.load());

@@ -45,7 +45,7 @@ TEST (PanelLayout, OrbLabelsKeepClearOfTheBoxesAboveAndTheKnobsBelow)
 
 TEST (PanelLayout, EachStripsTextsEndBeforeItsLevelBar)
 {
-    for (int i = 0; i < layout::numVoices; ++i)
+    for (int i = 0; i < lira::numVoices; ++i)
     {
         const auto bar = layout::stripLevelBar (i);
         EXPECT_TRUE (layout::stripDisplay (i).contains (bar)) << "voice " << i;

@@ -21,6 +21,8 @@ namespace
 juce::String utf8 (const char* text) { return juce::String::fromUTF8 (text); }
 } // namespace
 
+using lira::HarmonyMode;
+
 TEST (PanelOutputMeter, SegmentsAreThreeDecibelsEachUpToSixteen)
 {
     struct Case { float level; int segments; };
@@ -132,10 +134,10 @@ TEST (PanelTrace, GridShowsTheKeysNotesInScaleModeAndEverySemitoneOtherwise)
     // A minor (root 9, scale 1) between 49 and 79.
     std::vector<int> shown;
     for (int k = 50; k <= 78; ++k)
-        if (lui::traceGridShows (k, 0, 9, 1))
+        if (lui::traceGridShows (k, HarmonyMode::scale, 9, 1))
             shown.push_back (k);
     EXPECT_EQ (shown, (std::vector<int> { 50, 52, 53, 55, 57, 59, 60, 62, 64, 65, 67, 69, 71, 72, 74, 76, 77 }));
-    for (int mode : { 1, 2 })
+    for (auto mode : { HarmonyMode::midi, HarmonyMode::chord })
         for (int k = 50; k <= 78; ++k)
             EXPECT_TRUE (lui::traceGridShows (k, mode, 9, 1));
 }
@@ -191,27 +193,27 @@ TEST (PanelKeyPanel, DetectorStatesInTheirOrder)
 
 TEST (PanelKeyPanel, TitleAndMainTextPerMode)
 {
-    EXPECT_EQ (lui::keyPanelTitle (0), "TONALIDAD");
-    EXPECT_EQ (lui::keyPanelTitle (1), "MODO MIDI");
-    EXPECT_EQ (lui::keyPanelTitle (2), "ACORDE");
+    EXPECT_EQ (lui::keyPanelTitle (HarmonyMode::scale), "TONALIDAD");
+    EXPECT_EQ (lui::keyPanelTitle (HarmonyMode::midi), "MODO MIDI");
+    EXPECT_EQ (lui::keyPanelTitle (HarmonyMode::chord), "ACORDE");
 
-    EXPECT_EQ (lui::keyPanelMainText (0, 0, 0, 0, 0, 0), "Do mayor");
-    EXPECT_EQ (lui::keyPanelMainText (0, 9, 1, 0, 0, 0), "La menor");
-    EXPECT_EQ (lui::keyPanelMainText (1, 9, 1, 0, 0, 0), "Toca notas MIDI");
-    EXPECT_EQ (lui::keyPanelMainText (1, 9, 1, 0, 0, 1), "1 nota");
-    EXPECT_EQ (lui::keyPanelMainText (1, 9, 1, 0, 0, 3), "3 notas");
-    EXPECT_EQ (lui::keyPanelMainText (2, 0, 0, 9, 1, 0), utf8 ("Am  \xc2\xb7  Menor"));
-    EXPECT_EQ (lui::keyPanelMainText (2, 0, 0, 0, 0, 0), utf8 ("C  \xc2\xb7  Mayor"));
+    EXPECT_EQ (lui::keyPanelMainText (HarmonyMode::scale, 0, 0, 0, 0, 0), "Do mayor");
+    EXPECT_EQ (lui::keyPanelMainText (HarmonyMode::scale, 9, 1, 0, 0, 0), "La menor");
+    EXPECT_EQ (lui::keyPanelMainText (HarmonyMode::midi, 9, 1, 0, 0, 0), "Toca notas MIDI");
+    EXPECT_EQ (lui::keyPanelMainText (HarmonyMode::midi, 9, 1, 0, 0, 1), "1 nota");
+    EXPECT_EQ (lui::keyPanelMainText (HarmonyMode::midi, 9, 1, 0, 0, 3), "3 notas");
+    EXPECT_EQ (lui::keyPanelMainText (HarmonyMode::chord, 0, 0, 9, 1, 0), utf8 ("Am  \xc2\xb7  Menor"));
+    EXPECT_EQ (lui::keyPanelMainText (HarmonyMode::chord, 0, 0, 0, 0, 0), utf8 ("C  \xc2\xb7  Mayor"));
 }
 
 TEST (PanelVoiceStrips, TextsPerModeAndStep)
 {
-    struct Case { int mode; int step; const char* title; const char* label; const char* caption; };
-    const Case cases[] { { 0, 4, "UN\xc3\x8dSONO", "0", "DOBLA TU VOZ" },
-                         { 0, 7, "SEXTA", "+6", "ARRIBA \xc2\xb7 GRADOS" },
-                         { 2, 1, "SEXTA", "-6", "ABAJO \xc2\xb7 GRADOS" },
-                         { 0, 12, "OCTAVA", "+8", "ARRIBA \xc2\xb7 GRADOS" },
-                         { 1, 5, "NOTA MIDI", "", "SIGUE TU TECLADO" } };
+    struct Case { HarmonyMode mode; int step; const char* title; const char* label; const char* caption; };
+    const Case cases[] { { HarmonyMode::scale, 4, "UN\xc3\x8dSONO", "0", "DOBLA TU VOZ" },
+                         { HarmonyMode::scale, 7, "SEXTA", "+6", "ARRIBA \xc2\xb7 GRADOS" },
+                         { HarmonyMode::chord, 1, "SEXTA", "-6", "ABAJO \xc2\xb7 GRADOS" },
+                         { HarmonyMode::scale, 12, "OCTAVA", "+8", "ARRIBA \xc2\xb7 GRADOS" },
+                         { HarmonyMode::midi, 5, "NOTA MIDI", "", "SIGUE TU TECLADO" } };
     for (const auto& c : cases)
     {
         const auto t = lui::stripTexts (c.mode, c.step);
@@ -220,10 +222,10 @@ TEST (PanelVoiceStrips, TextsPerModeAndStep)
         EXPECT_EQ (t.caption, utf8 (c.caption));
     }
 
-    EXPECT_TRUE (lui::stripShowsNote (72.0f, 69.0f, 0));
-    EXPECT_FALSE (lui::stripShowsNote (72.0f, -1.0f, 0));  // scale mode, nothing sung: the dash
-    EXPECT_TRUE (lui::stripShowsNote (72.0f, -1.0f, 1));   // MIDI mode shows the voice's note anyway
-    EXPECT_FALSE (lui::stripShowsNote (-1.0f, 69.0f, 1));
+    EXPECT_TRUE (lui::stripShowsNote (72.0f, 69.0f, HarmonyMode::scale));
+    EXPECT_FALSE (lui::stripShowsNote (72.0f, -1.0f, HarmonyMode::scale));  // scale mode, nothing sung: the dash
+    EXPECT_TRUE (lui::stripShowsNote (72.0f, -1.0f, HarmonyMode::midi));   // MIDI mode shows the voice's note anyway
+    EXPECT_FALSE (lui::stripShowsNote (-1.0f, 69.0f, HarmonyMode::midi));
 }
 
 TEST (PanelOrb, RingAngleAndPitchSets)
@@ -234,17 +236,17 @@ TEST (PanelOrb, RingAngleAndPitchSets)
     EXPECT_NEAR (lui::ringAngle (60.0f, 9), 0.0f, 1.0e-5f);                 // three semitones: straight right
     EXPECT_NEAR (lui::ringAngle (8.0f, 9), lui::ringAngle (68.0f, 9), 1.0e-5f);
 
-    const auto aMinor = lui::orbHarmony (0, 9, 1, 0, 0);
+    const auto aMinor = lui::orbHarmony (HarmonyMode::scale, 9, 1, 0, 0);
     EXPECT_EQ (aMinor.base, 9);
     const std::array<bool, 12> minor { true, false, true, true, false, true, false, true, true, false, true, false };
     EXPECT_EQ (aMinor.inSet, minor);
 
-    const auto cMajorChord = lui::orbHarmony (2, 9, 1, 0, 0);
+    const auto cMajorChord = lui::orbHarmony (HarmonyMode::chord, 9, 1, 0, 0);
     EXPECT_EQ (cMajorChord.base, 0);
     for (int k = 0; k < 12; ++k)
         EXPECT_EQ (cMajorChord.inSet[(size_t) k], k == 0 || k == 4 || k == 7) << k;
 
-    const auto midi = lui::orbHarmony (1, 4, 0, 0, 0);
+    const auto midi = lui::orbHarmony (HarmonyMode::midi, 4, 0, 0, 0);
     EXPECT_EQ (midi.base, 4);
     for (bool b : midi.inSet)
         EXPECT_TRUE (b);

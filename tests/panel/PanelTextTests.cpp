@@ -56,18 +56,19 @@ juce::StringArray detectorReadouts()
     return lines;
 }
 
-juce::StringArray keyPanelMainTexts (int mode)
+juce::StringArray keyPanelMainTexts (lira::HarmonyMode mode)
 {
+    using lira::HarmonyMode;
     juce::StringArray texts;
-    if (mode == 1)
+    if (mode == HarmonyMode::midi)
         for (int held = 0; held <= 128; ++held)
-            texts.add (lui::keyPanelMainText (1, 0, 0, 0, 0, held));
+            texts.add (lui::keyPanelMainText (mode, 0, 0, 0, 0, held));
     for (int root = 0; root < 12; ++root)
         for (int kind = 0; kind < 8; ++kind)
-            if (mode == 0)
-                texts.add (lui::keyPanelMainText (0, root, kind, 0, 0, 0));
-            else if (mode == 2)
-                texts.add (lui::keyPanelMainText (2, 0, 0, root, kind, 0));
+            if (mode == HarmonyMode::scale)
+                texts.add (lui::keyPanelMainText (mode, root, kind, 0, 0, 0));
+            else if (mode == HarmonyMode::chord)
+                texts.add (lui::keyPanelMainText (mode, 0, 0, root, kind, 0));
     return texts;
 }
 
@@ -111,10 +112,10 @@ juce::StringArray cents()
 juce::StringArray stripWords (bool titles)
 {
     juce::StringArray texts;
-    for (int mode = 0; mode < 3; ++mode)
+    for (int mode = 0; mode < lira::numHarmonyModes; ++mode)
         for (int step = 0; step < 9; ++step)
         {
-            const auto words = lui::stripTexts (mode, step);
+            const auto words = lui::stripTexts (lira::harmonyModeAt (mode), step);
             texts.add (titles ? words.title : words.caption);
         }
     return texts;
@@ -141,7 +142,7 @@ juce::String dash() { return juce::String::fromUTF8 ("\xe2\x80\x94"); }
 
 TEST (PanelTexts, EveryFixedTextFitsItsBox)
 {
-    const auto assets = lui::getSharedAssets();
+    const lui::SharedAssets assets;
     ASSERT_NE (assets->light, nullptr);
     ASSERT_NE (assets->medium, nullptr);
     ASSERT_NE (assets->mono, nullptr);
@@ -171,11 +172,11 @@ TEST (PanelTexts, EveryFixedTextFitsItsBox)
         { "frequency", lui::frequencyReadoutText, frequencies() },
         { "trace caption", lui::traceCaptionText, { "TRAZO EN VIVO" } },
 
-        { "key title", lui::keyTitleText, { lui::keyPanelTitle (0), lui::keyPanelTitle (1), lui::keyPanelTitle (2) } },
+        { "key title", lui::keyTitleText, { lui::keyPanelTitle (lira::HarmonyMode::scale), lui::keyPanelTitle (lira::HarmonyMode::midi), lui::keyPanelTitle (lira::HarmonyMode::chord) } },
         { "detector readout", lui::detectorReadoutText, detectorReadouts() },
-        { "key, scale mode", lui::keyMainText, keyPanelMainTexts (0) },
-        { "held notes, MIDI mode", lui::keyMainText, keyPanelMainTexts (1) },
-        { "chord", lui::chordMainText, keyPanelMainTexts (2) },
+        { "key, scale mode", lui::keyMainText, keyPanelMainTexts (lira::HarmonyMode::scale) },
+        { "held notes, MIDI mode", lui::keyMainText, keyPanelMainTexts (lira::HarmonyMode::midi) },
+        { "chord", lui::chordMainText, keyPanelMainTexts (lira::HarmonyMode::chord) },
         { "mode tab 0", lui::modeTabText (0), { lui::modeTabLabels[0] } },
         { "mode tab 1", lui::modeTabText (1), { lui::modeTabLabels[1] } },
         { "mode tab 2", lui::modeTabText (2), { lui::modeTabLabels[2] } },
@@ -202,7 +203,7 @@ TEST (PanelTexts, EveryFixedTextFitsItsBox)
 
 TEST (PanelTexts, ALongPresetNameIsCutShortWithAnEllipsisAndAShortOneIsKept)
 {
-    const auto assets = lui::getSharedAssets();
+    const lui::SharedAssets assets;
     EXPECT_EQ (lui::presetNameLine (*assets, "Mi voz"), "Mi voz");
     const auto line = lui::presetNameLine (*assets, "Coro de la iglesia de San Juan con tres voces graves");
     EXPECT_TRUE (line.startsWith ("Coro de la iglesia")) << line;

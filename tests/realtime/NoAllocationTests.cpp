@@ -1,4 +1,5 @@
 #include "AllocationHook.h"
+#include "model/HarmonyMode.h"
 #include "support/MidiBytes.h"
 #include "support/OfflineRunner.h"
 #include "support/Signals.h"
@@ -37,8 +38,8 @@ struct Scene
 const std::vector<Scene> scenes {
     { "defaults", {} },
     { "all voices, doubling and air", { { "v2_on", 1.0f }, { "v3_on", 1.0f }, { "dbl", 0.5f }, { "air", 0.9f }, { "glide", 0.0f } } },
-    { "chords", { { "mode", 2.0f }, { "v0_tim", 4.0f }, { "v1_tim", -5.0f } } },
-    { "midi", { { "mode", 1.0f } } },
+    { "chords", { { "mode", choiceValueOf (HarmonyMode::chord) }, { "v0_tim", 4.0f }, { "v1_tim", -5.0f } } },
+    { "midi", { { "mode", choiceValueOf (HarmonyMode::midi) } } },
     { "solo and harmonies only", { { "mode", 0.0f }, { "v1_solo", 1.0f }, { "outmode", 1.0f } } },
     { "bypassed with the key detector", { { "bypass", 1.0f } }, true },
 };

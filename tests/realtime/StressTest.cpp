@@ -107,7 +107,7 @@ void expectSaneFeed (const AnalysisFeed& feed, double rate, int latencySamples)
     EXPECT_TRUE (inRange (feed.outputLevelR.load(), 0.0f, 8.0f)) << feed.outputLevelR.load();
     EXPECT_NEAR (feed.latencyMs.load(), latencySamples * 1000.0 / rate, 1.0e-3);
     EXPECT_TRUE (feed.heldNoteCount.load() >= 0 && feed.heldNoteCount.load() <= 128);
-    for (int k = 0; k < AnalysisFeed::numVoices; ++k)
+    for (int k = 0; k < lira::numVoices; ++k)
     {
         const float v = feed.voiceNote[(size_t) k].load();
         EXPECT_TRUE (v == -1.0f || inRange (v, -30.0f, 170.0f)) << "voiceNote " << k << " " << v;

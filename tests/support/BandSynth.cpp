@@ -2,6 +2,8 @@
 
 #include "support/Signals.h"
 
+#include <juce_core/juce_core.h>
+
 #include <algorithm>
 #include <cmath>
 #include <complex>
@@ -10,7 +12,7 @@ namespace lira::test
 {
 namespace
 {
-    constexpr double pi = 3.141592653589793;
+    constexpr double pi = juce::MathConstants<double>::pi;
     constexpr double releaseSeconds = 0.06;
 
     /** How one instrument's partials start, sound and die away. */

@@ -1,5 +1,7 @@
 #include "support/SungVowels.h"
 
+#include <juce_core/juce_core.h>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -9,7 +11,7 @@ namespace lira::test
 {
 namespace
 {
-    constexpr double pi = 3.141592653589793;
+    constexpr double pi = juce::MathConstants<double>::pi;
     constexpr double twoPi = 2.0 * pi;
 
     /** What makes a vowel: its formants and how the voice source sounds on it. A soft, rounded

@@ -68,7 +68,7 @@ namespace artwork
 /** Context for drawing the pictures: the shared faces and what the parameters say. */
 struct Sources
 {
-    std::shared_ptr<lui::Assets> assets;
+    lui::SharedAssets assets;
     std::function<float (float decibels)> levelToNormalised;
     juce::StringArray voiceKnobCaptions;    // pan, timbre, humanise, delay
     juce::StringArray outputKnobCaptions;   // harm, width, dbl, air

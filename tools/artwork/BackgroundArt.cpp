@@ -27,7 +27,7 @@ namespace
     Rect stripPlate (int i) { return { L::stripX (i) + 2.5f, 122.0f, 172.0f, 710.0f }; }
 
     /** The trace's frame reaches to the right edge of the strip column above it, so the two line up. */
-    Rect traceFrame() { return L::traceBox.withRight (stripPlate (L::numVoices - 1).getRight()); }
+    Rect traceFrame() { return L::traceBox.withRight (stripPlate (lira::numVoices - 1).getRight()); }
 
     void paintBase (juce::Graphics& g)
     {
@@ -79,7 +79,7 @@ namespace
 
         // Preset display, with a hairline setting the arrows apart.
         art::framedWell (g, L::presetBox, 7.0f);
-        const float arrowsLeft = L::presetBox.getRight() - 84.0f - 6.0f;
+        const float arrowsLeft = L::previousPresetArrow.getX() - 6.0f;
         juce::ColourGradient split (lui::colourMist.withAlpha (0.0f), 0.0f, L::presetBox.getY() + 10.0f,
                                     lui::colourMist.withAlpha (0.0f), 0.0f, L::presetBox.getBottom() - 10.0f, false);
         split.addColour (0.5, lui::colourMist.withAlpha (0.22f));
@@ -132,7 +132,8 @@ namespace
         art::framedWell (g, L::keyBox, 7.0f);
         // A faint floor line under the input level bars.
         g.setColour (lui::colourCyan.withAlpha (0.08f));
-        g.fillRect (Rect (64.0f, 234.3f, 242.0f, 0.6f));
+        const auto& well = L::inputInner;
+        g.fillRect (Rect (well.getX(), well.getBottom() + 0.3f, well.getWidth(), 0.6f));
     }
 
     /** Brightness of the chrome band at an angle: a broad key light from the upper left, a rim light lower right. */
@@ -238,8 +239,7 @@ namespace
         art::fadingRule (g, x0 + 10.0f, x0 + 168.0f, L::stepRowY, lui::colourMist.withAlpha (0.10f));
         for (int j = 0; j < L::numSteps; ++j)
         {
-            const auto dot = L::stepDot (i, j);
-            const Rect slot { dot.x - 3.5f, 288.0f, 7.0f, 4.0f };
+            const auto slot = L::stepMarker (i, j);
             g.setColour (juce::Colour (0xff05080au));
             g.fillRoundedRectangle (slot.expanded (0.6f), 1.2f);
             g.setColour (j == 4 ? juce::Colour (0xff2a3640u) : art::tone::track);
@@ -359,7 +359,7 @@ namespace
     {
         art::framedWell (g, traceFrame(), 7.0f);
         // One faint line per second across the six-second plot.
-        const Rect plot { 869.0f, 885.0f, 682.0f, 82.0f };
+        const auto& plot = L::tracePlot;
         for (int s = 1; s < 6; ++s)
         {
             const float x = plot.getX() + plot.getWidth() * (float) s / 6.0f;
@@ -381,7 +381,7 @@ juce::Image paintBackground (const Sources& sources)
         paintHeader (g, f);
         paintOrb (g, f);
         paintInputAndKey (g);
-        for (int i = 0; i < L::numVoices; ++i)
+        for (int i = 0; i < lira::numVoices; ++i)
             paintStrip (g, f, sources, i);
         paintOutput (g, f, sources);
         paintTrace (g);

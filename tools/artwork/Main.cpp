@@ -4,6 +4,7 @@
 
 #include "engine/LiraProcessor.h"
 #include "model/ParameterIds.h"
+#include "panel/KnobParameters.h"
 
 #include <iostream>
 
@@ -42,11 +43,10 @@ int main (int argc, char** argv)
     auto& level = *processor.parameters.getParameter (lira::ids::voice (0, lira::ids::lvl));
 
     artwork::Sources sources;
-    sources.assets = lui::getSharedAssets();
     sources.levelToNormalised = [&level] (float decibels) { return level.convertTo0to1 (decibels); };
-    for (const auto* suffix : { lira::ids::pan, lira::ids::tim, lira::ids::hum, lira::ids::del })
+    for (const auto* suffix : lui::voiceKnobSuffixes)
         sources.voiceKnobCaptions.add (captionOf (*processor.parameters.getParameter (lira::ids::voice (0, suffix))));
-    for (const auto* id : { lira::ids::harm, lira::ids::width, lira::ids::dbl, lira::ids::air })
+    for (const auto* id : lui::outputKnobIds)
         sources.outputKnobCaptions.add (art::engraved (processor.parameters.getParameter (id)->getName (100)));
     for (const auto& item : dynamic_cast<juce::AudioParameterChoice&> (*processor.parameters.getParameter (lira::ids::outmode)).choices)
         sources.outputModeCaptions.add (art::engraved (item));

@@ -1,5 +1,7 @@
 #include "EnvelopeLag.h"
 
+#include <juce_core/juce_core.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -7,7 +9,7 @@ namespace lira::quality
 {
 namespace
 {
-    constexpr double pi = 3.141592653589793;
+    constexpr double pi = juce::MathConstants<double>::pi;
 
     /** RMS under a Hann window of 32 hops, one value per hop: long enough to smooth out the
         pitch periods of low voices, which would otherwise let the lag slip by a period. */

@@ -1,5 +1,6 @@
 #include "HarmonyVoiceRig.h"
 
+#include "model/HarmonyMode.h"
 #include "model/ParameterIds.h"
 
 #include <algorithm>
@@ -24,12 +25,12 @@ namespace
 
 HarmonyVoiceRig::HarmonyVoiceRig() : runner (monoRig())
 {
-    runner.set (ids::mode, 1.0f);
+    runner.set (ids::mode, choiceValueOf (HarmonyMode::midi));
     runner.set (ids::outmode, 1.0f);
     runner.set (ids::bypass, 0.0f);
     runner.set (ids::dbl, 0.0f);
     runner.set (ids::air, 0.0f);
-    for (int k = 0; k < ids::numVoices; ++k)
+    for (int k = 0; k < numVoices; ++k)
     {
         runner.set (ids::voice (k, ids::on), k == 0 ? 1.0f : 0.0f);
         runner.set (ids::voice (k, ids::hum), 0.0f);
