@@ -2,11 +2,11 @@
 
 #include "editor/LiraEditor.h"
 
-#include "engine/Rounding.h"
 #include "model/ParameterAccess.h"
 #include "model/ParameterIds.h"
 #include "model/ParameterLayout.h"
 #include "model/PluginState.h"
+#include "model/Rounding.h"
 
 using namespace lira;
 

@@ -1,14 +1,14 @@
 #pragma once
 
-#include "engine/AnalysisFeed.h"
-#include "engine/BlockParameters.h"
 #include "engine/FundamentalSplit.h"
-#include "engine/HeldNotes.h"
 #include "engine/KeyDetector.h"
 #include "engine/PitchTracker.h"
 #include "engine/SignalRings.h"
 #include "engine/VoiceMix.h"
+#include "model/AnalysisFeed.h"
+#include "model/BlockParameters.h"
 #include "model/Harmony.h"
+#include "model/HeldNotes.h"
 #include "model/KeyDetection.h"
 #include "model/PresetManager.h"
 #include "model/UiState.h"
