@@ -3,7 +3,7 @@
 #include "editor/LiraEditor.h"
 #include "editor/Text.h"
 #include "editor/UserSettings.h"
-#include "engine/LiraProcessor.h"
+#include "formats/LiraPlugin.h"
 
 #include <gtest/gtest.h>
 
@@ -86,7 +86,7 @@ TEST (Assets, EditorsOpenAtTheSameTimeShareOneSet)
 {
     lira::test::TemporaryHome home;
     home.writeSetting (lira::gpuFileName, "0");
-    LiraProcessor first, second;
+    LiraPlugin first, second;
     {
         std::unique_ptr<juce::AudioProcessorEditor> a (first.createEditor());
         std::unique_ptr<juce::AudioProcessorEditor> b (second.createEditor());
