@@ -28,6 +28,24 @@ std::string parseThreads (const std::string& text, int& threads)
     return {};
 }
 
+bool readCommonOption (const std::vector<std::string>& arguments, size_t& i, bool& help, int& threads, std::string& error)
+{
+    const auto& arg = arguments[i];
+    if (arg == "--help" || arg == "-h")
+    {
+        help = true;
+        return true;
+    }
+    if (arg == "--threads" && i + 1 < arguments.size())
+    {
+        error = parseThreads (arguments[++i], threads);
+        return true;
+    }
+    return false;
+}
+
+std::string unknownOption (const std::string& arg) { return "unknown or incomplete option '" + arg + "'"; }
+
 std::optional<int> exitForOptions (const char* tool, bool help, const std::string& error, const char* usage)
 {
     if (! help && error.empty())

@@ -14,7 +14,7 @@ using namespace lira::keyquality;
 
 int main (int argc, char** argv)
 {
-    const auto options = parseOptions (argc, argv);
+    const auto options = parseOptions (std::vector<std::string> (argv + 1, argv + argc));
     if (const auto exitCode = lira::tools::exitForOptions ("lira_keyquality", options.help, options.error, usageText()))
         return *exitCode;
 

@@ -13,32 +13,23 @@ const char* usageText()
            "  --list          print each piece's make-up and melody, and measure nothing\n";
 }
 
-KeyQualityOptions parseOptions (int argc, const char* const* argv)
+KeyQualityOptions parseOptions (const std::vector<std::string>& arguments)
 {
     KeyQualityOptions options;
-    for (int i = 1; i < argc; ++i)
+    for (size_t i = 0; i < arguments.size() && options.error.empty(); ++i)
     {
-        const std::string arg = argv[i];
-        const bool hasValue = i + 1 < argc;
-        if (arg == "--help" || arg == "-h")
-            options.help = true;
-        else if (arg == "--list")
+        const auto& arg = arguments[i];
+        const bool hasValue = i + 1 < arguments.size();
+        if (tools::readCommonOption (arguments, i, options.help, options.threads, options.error))
+            continue;
+        if (arg == "--list")
             options.list = true;
         else if (arg == "--trace" && hasValue)
-            options.traceFile = argv[++i];
+            options.traceFile = arguments[++i];
         else if (arg == "--pieces" && hasValue)
-            options.pieces = argv[++i];
-        else if (arg == "--threads" && hasValue)
-        {
-            options.error = tools::parseThreads (argv[++i], options.threads);
-            if (! options.error.empty())
-                return options;
-        }
+            options.pieces = arguments[++i];
         else
-        {
-            options.error = "unknown or incomplete option '" + arg + "'";
-            return options;
-        }
+            options.error = tools::unknownOption (arg);
     }
     return options;
 }

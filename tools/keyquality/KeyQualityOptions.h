@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace lira::keyquality
 {
@@ -14,7 +15,7 @@ struct KeyQualityOptions
     std::string error;
 };
 
-KeyQualityOptions parseOptions (int argc, const char* const* argv);
+KeyQualityOptions parseOptions (const std::vector<std::string>& arguments);
 
 const char* usageText();
 } // namespace lira::keyquality

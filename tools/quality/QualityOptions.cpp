@@ -42,14 +42,13 @@ QualityOptions parseOptions (const std::vector<std::string>& arguments)
     QualityOptions options;
     options.intervals = standardIntervals();
 
-    for (size_t i = 0; i < arguments.size(); ++i)
+    for (size_t i = 0; i < arguments.size() && options.error.empty(); ++i)
     {
         const auto& arg = arguments[i];
         const bool hasValue = i + 1 < arguments.size();
-
-        if (arg == "--help" || arg == "-h")
-            options.help = true;
-        else if (arg == "--detail")
+        if (tools::readCommonOption (arguments, i, options.help, options.threads, options.error))
+            continue;
+        if (arg == "--detail")
             options.detail = true;
         else if (arg == "--no-soundtouch")
             options.soundTouch = false;
@@ -69,17 +68,8 @@ QualityOptions parseOptions (const std::vector<std::string>& arguments)
         }
         else if (arg == "--materials" && hasValue)
             options.materials = splitOnCommas (arguments[++i]);
-        else if (arg == "--threads" && hasValue)
-        {
-            options.error = tools::parseThreads (arguments[++i], options.threads);
-            if (! options.error.empty())
-                return options;
-        }
         else
-        {
-            options.error = "unknown or incomplete option '" + arg + "'";
-            return options;
-        }
+            options.error = tools::unknownOption (arg);
     }
     return options;
 }
