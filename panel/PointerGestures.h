@@ -1,10 +1,12 @@
 #pragma once
 
+#include "panel/Layout.h"
+
 namespace lui::gesture
 {
-/** A fader's travel: value 1 at y 350, value 0 at y 750. */
-inline constexpr float faderTravel = 400.0f;
-inline constexpr float faderBottom = 750.0f;
+/** A fader's travel: value 1 at its top, value 0 at its bottom. */
+inline constexpr float faderTravel = layout::faderBottomY - layout::faderTopY;
+inline constexpr float faderBottom = layout::faderBottomY;
 /** A press further than this from the fader's handle makes it jump to the pointer. */
 inline constexpr float faderJumpDistance = 16.0f;
 inline constexpr float faderFineFactor = 0.25f;
