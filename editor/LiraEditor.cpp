@@ -4,10 +4,11 @@
 #include "editor/Palette.h"
 #include "editor/UserSettings.h"
 #include "engine/LiraProcessor.h"
+#include "model/PluginState.h"
 
 namespace
 {
-const juce::Identifier scaleProperty { "scale" };
+const juce::Identifier scaleProperty { lira::pluginState::scaleProperty };
 
 double millisecondsNow() { return juce::Time::getMillisecondCounterHiRes(); }
 double secondsNow() { return millisecondsNow() * 0.001; }

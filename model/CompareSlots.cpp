@@ -2,6 +2,7 @@
 
 #include "model/ParameterAccess.h"
 #include "model/ParameterIds.h"
+#include "model/PluginState.h"
 
 namespace lira
 {
@@ -20,10 +21,10 @@ void switchCompareSlot (juce::AudioProcessorValueTreeState& tree, juce::ValueTre
 
     for (const auto& child : other)
     {
-        const auto id = child.getProperty ("id").toString();
+        const auto id = child.getProperty (pluginState::parameterIdProperty).toString();
         if (id.isEmpty() || id == ids::bypass)
             continue;
-        setParameterValue (tree, id, (float) (double) child.getProperty ("value"));
+        setParameterValue (tree, id, (float) (double) child.getProperty (pluginState::parameterValueProperty));
     }
 
     setParameterValue (tree, ids::bypass, wasBypassed ? 1.0f : 0.0f);

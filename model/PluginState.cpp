@@ -10,8 +10,8 @@ namespace lira::pluginState
 {
 namespace
 {
-    const juce::Identifier idProperty ("id");
-    const juce::Identifier valueProperty ("value");
+    const juce::Identifier idProperty (parameterIdProperty);
+    const juce::Identifier valueProperty (parameterValueProperty);
     const juce::Identifier parameterType ("PARAM");
 
     /** Makes the restored tree say what each parameter should hold once the framework reads it, which

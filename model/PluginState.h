@@ -13,6 +13,11 @@ class PresetManager;
 namespace pluginState
 {
     inline constexpr const char* presetProperty = "preset";
+    inline constexpr const char* scaleProperty = "scale";
+
+    /** Each parameter's child in the tree carries its id and its value under these names (the framework's). */
+    inline constexpr const char* parameterIdProperty = "id";
+    inline constexpr const char* parameterValueProperty = "value";
 
     /** Also stores the current preset name in the live uiState, which keeps it afterwards.
         Any thread but the audio thread may call it while the editor works on the message thread. */
