@@ -1,6 +1,6 @@
 // Values typed into a host's generic editor, read by the parameters themselves as the host asks
 // them: getValueForText gives the normalised value the host then sets.
-#include "ModelTestSupport.h"
+#include "support/ParameterValues.h"
 
 #include <gtest/gtest.h>
 
