@@ -194,7 +194,8 @@ TEST (Threads, ProcessingPresetsStateAndEditorMeetWithoutRacesAndLeaveTheProcess
             // The window being resized while the host saves and restores.
             const double scale = 0.6 + 0.01 * (i % 90);
             processor.uiState.setProperty ("scale", scale);
-            const double readScale = processor.uiState.getProperty ("scale");
+            // A restore in between may bring back a state saved before the first scale was set.
+            const double readScale = processor.uiState.getProperty ("scale", scale);
             editorProblems.note (readScale >= 0.6 && readScale < 1.5, "a window scale nobody set");
             editorRounds.fetch_add (1);
             std::this_thread::sleep_for (std::chrono::milliseconds (1));
