@@ -1,7 +1,7 @@
 #include "cli/KeyReport.h"
 
-#include "editor/MusicText.h"
 #include "model/HarmonyTables.h"
+#include "model/MusicText.h"
 
 namespace lira::cli
 {

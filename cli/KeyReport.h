@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/KeyResult.h"
+#include "model/KeyResult.h"
 
 #include <juce_core/juce_core.h>
 

@@ -19,6 +19,7 @@ LiraEditor::LiraEditor (LiraProcessor& p)
     setLookAndFeel (&lookAndFeel.get());
     content = std::make_unique<lui::Content> (p);
     content->onScaleChosen = [this] (float s) { setScale (s); };
+    content->onGpuSettingChanged = [this] { applyGpuSetting(); };
     addAndMakeVisible (*content);
 
     const auto initialScale = chooseInitialScale();

@@ -1,7 +1,7 @@
 #include "editor/Menus.h"
 
-#include "editor/MusicText.h"
 #include "model/HarmonyTables.h"
+#include "model/MusicText.h"
 #include "model/ParameterAccess.h"
 #include "model/ParameterIds.h"
 #include "model/PresetManager.h"

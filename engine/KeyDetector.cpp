@@ -1,8 +1,8 @@
 #include "engine/KeyDetector.h"
 
 #include "engine/KeyScoring.h"
-#include "engine/Rounding.h"
 #include "engine/YinCurve.h"
+#include "model/Rounding.h"
 
 #include <algorithm>
 #include <cmath>

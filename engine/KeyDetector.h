@@ -1,10 +1,10 @@
 #pragma once
 
 #include "engine/Biquad.h"
-#include "engine/KeyProfiles.h"
-#include "engine/KeyResult.h"
 #include "engine/FftPeaks.h"
+#include "engine/KeyProfiles.h"
 #include "engine/SlicedFft.h"
+#include "model/KeyResult.h"
 
 #include <cstdint>
 #include <vector>

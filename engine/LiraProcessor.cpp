@@ -1,12 +1,10 @@
 #include "engine/LiraProcessor.h"
 
-#include "editor/LiraEditor.h"
-
-#include "engine/Rounding.h"
 #include "model/ParameterAccess.h"
 #include "model/ParameterIds.h"
 #include "model/ParameterLayout.h"
 #include "model/PluginState.h"
+#include "model/Rounding.h"
 
 using namespace lira;
 
@@ -318,14 +316,4 @@ void LiraProcessor::getStateInformation (juce::MemoryBlock& destination)
 void LiraProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
     pluginState::restore (data, sizeInBytes, parameters, uiState, *presetManager);
-}
-
-juce::AudioProcessorEditor* LiraProcessor::createEditor()
-{
-    return new LiraEditor (*this);
-}
-
-juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
-{
-    return new LiraProcessor();
 }

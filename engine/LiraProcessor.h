@@ -1,15 +1,15 @@
 #pragma once
 
-#include "engine/AnalysisFeed.h"
-#include "engine/BlockParameters.h"
 #include "engine/FundamentalSplit.h"
-#include "engine/HeldNotes.h"
 #include "engine/KeyDetector.h"
 #include "engine/Latency.h"
 #include "engine/PitchTracker.h"
 #include "engine/SignalRings.h"
 #include "engine/VoiceMix.h"
+#include "model/AnalysisFeed.h"
+#include "model/BlockParameters.h"
 #include "model/Harmony.h"
+#include "model/HeldNotes.h"
 #include "model/KeyDetection.h"
 #include "model/PresetManager.h"
 #include "model/UiState.h"
@@ -44,8 +44,9 @@ public:
     bool isMidiEffect() const override { return false; }
     juce::AudioProcessorParameter* getBypassParameter() const override;
 
-    juce::AudioProcessorEditor* createEditor() override;
-    bool hasEditor() const override { return true; }
+    /** The window is added outside the core (formats/LiraPlugin). */
+    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
+    bool hasEditor() const override { return false; }
 
     int getNumPrograms() override { return 1; }
     int getCurrentProgram() override { return 0; }

@@ -1,7 +1,7 @@
 #include "engine/PitchTracker.h"
 
-#include "engine/Rounding.h"
 #include "engine/YinCurve.h"
+#include "model/Rounding.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,7 +3,7 @@
 #include "engine/Biquad.h"
 #include "engine/PeriodFilter.h"
 #include "engine/PitchMark.h"
-#include "engine/Rounding.h"
+#include "model/Rounding.h"
 
 #include <array>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "engine/VoiceMix.h"
 
-#include "engine/Rounding.h"
+#include "model/Rounding.h"
 
 #include <algorithm>
 #include <cmath>

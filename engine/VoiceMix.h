@@ -1,11 +1,11 @@
 #pragma once
 
 #include "engine/Biquad.h"
-#include "engine/BlockParameters.h"
 #include "engine/DelayLine.h"
 #include "engine/GrainVoice.h"
 #include "engine/Smoother.h"
 #include "engine/VoiceSource.h"
+#include "model/BlockParameters.h"
 
 #include <array>
 #include <cstdint>

@@ -1,7 +1,7 @@
 #include "model/Harmony.h"
 
-#include "engine/Rounding.h"
 #include "model/HarmonyTables.h"
+#include "model/Rounding.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/BlockParameters.h"
-#include "engine/HeldNotes.h"
+#include "model/BlockParameters.h"
+#include "model/HeldNotes.h"
 
 #include <array>
 

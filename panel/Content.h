@@ -32,6 +32,9 @@ public:
     /** Called with a window scale chosen from the settings menu; the editor sets it. */
     std::function<void (float)> onScaleChosen;
 
+    /** Called after the settings menu flipped graphics acceleration in "gpu.txt"; the editor follows it. */
+    std::function<void()> onGpuSettingChanged;
+
     /** Advances the panel by dt seconds (already limited to 0 .. 0.1 by the editor) and asks for a repaint of the
         areas whose pixels changed since the frame on screen, nothing when nothing moved. */
     void tick (double dt);

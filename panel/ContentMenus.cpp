@@ -1,7 +1,6 @@
 #include "panel/Content.h"
 
 #include "editor/AboutBox.h"
-#include "editor/LiraEditor.h"
 #include "editor/LiraLookAndFeel.h"
 #include "editor/Menus.h"
 #include "editor/SaveDialog.h"
@@ -126,8 +125,8 @@ void Content::handleSettingsResult (int n)
     else if (n == menu::settingsGpu)
     {
         lira::writeGpuSetting (! lira::isGpuEnabled());
-        if (auto* editor = findParentComponentOfClass<LiraEditor>())
-            editor->applyGpuSetting();
+        if (onGpuSettingChanged)
+            onGpuSettingChanged();
     }
     else if (n >= 101 && n <= 299)
     {

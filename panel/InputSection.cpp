@@ -1,10 +1,10 @@
 #include "panel/InputSection.h"
 
-#include "editor/MusicText.h"
 #include "editor/Palette.h"
 #include "editor/Text.h"
 #include "engine/LiraProcessor.h"
 #include "model/HarmonyTables.h"
+#include "model/MusicText.h"
 #include "panel/Content.h"
 #include "panel/PanelValues.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/AnalysisFeed.h"
+#include "model/AnalysisFeed.h"
 #include "panel/Layout.h"
 #include "panel/PanelTexts.h"
 

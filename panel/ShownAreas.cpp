@@ -1,8 +1,8 @@
 #include "panel/Content.h"
 
-#include "editor/MusicText.h"
 #include "editor/Text.h"
 #include "engine/LiraProcessor.h"
+#include "model/MusicText.h"
 #include "model/PresetManager.h"
 #include "panel/ControlIds.h"
 #include "panel/HarmonyOrb.h"

@@ -3,7 +3,7 @@
 #include "editor/LiraEditor.h"
 #include "editor/Text.h"
 #include "editor/UserSettings.h"
-#include "engine/LiraProcessor.h"
+#include "formats/LiraPlugin.h"
 
 #include <gtest/gtest.h>
 
@@ -88,7 +88,7 @@ TEST (Assets, EditorsOpenAtTheSameTimeShareOneSet)
 {
     lira::test::TemporaryHome home;
     home.writeSetting (lira::gpuFileName, "0");
-    LiraProcessor first, second;
+    LiraPlugin first, second;
     std::weak_ptr<lui::Assets> shared;
     {
         std::unique_ptr<juce::AudioProcessorEditor> a (first.createEditor());

@@ -2,7 +2,7 @@
 #include "editor/GpuChoice.h"
 #include "editor/LiraEditor.h"
 #include "editor/UserSettings.h"
-#include "engine/LiraProcessor.h"
+#include "formats/LiraPlugin.h"
 #include "model/ParameterIds.h"
 #include "model/PresetManager.h"
 #include "support/MessagePump.h"
@@ -53,7 +53,7 @@ TEST (EditorPointer, RealWindowFollowsDragsClicksArrowsAndCompare)
         GTEST_SKIP() << "no X display (the suite runs under xvfb-run)";
 
     lira::test::TemporaryHome home;
-    LiraProcessor processor;
+    LiraPlugin processor;
     std::unique_ptr<LiraEditor> editor (dynamic_cast<LiraEditor*> (processor.createEditor()));
     ASSERT_NE (editor, nullptr);
     editor->setTopLeftPosition (0, 0);

@@ -1,7 +1,7 @@
 #include "support/TemporaryHome.h"
 #include "editor/LiraEditor.h"
 #include "editor/UserSettings.h"
-#include "engine/LiraProcessor.h"
+#include "formats/LiraPlugin.h"
 #include "support/MessagePump.h"
 
 #include <gtest/gtest.h>
@@ -28,7 +28,7 @@ struct EditorFixture
     double propertyScale() const { return (double) processor.uiState.getProperty ("scale", {}); }
 
     TemporaryHome home;
-    LiraProcessor processor;
+    LiraPlugin processor;
     std::unique_ptr<LiraEditor> editor;
 };
 } // namespace

@@ -2,7 +2,7 @@
 #include "editor/GpuChoice.h"
 #include "editor/LiraEditor.h"
 #include "editor/UserSettings.h"
-#include "engine/LiraProcessor.h"
+#include "formats/LiraPlugin.h"
 #include "support/Artefacts.h"
 #include "support/MessagePump.h"
 
@@ -64,7 +64,7 @@ TEST (EditorWindow, ShowsThePanelWithAndWithoutOpenGL)
     {
         SCOPED_TRACE (gpu ? "OpenGL on" : "OpenGL off");
         lira::writeGpuSetting (gpu);
-        LiraProcessor processor;
+        LiraPlugin processor;
         std::unique_ptr<LiraEditor> editor (dynamic_cast<LiraEditor*> (processor.createEditor()));
         ASSERT_NE (editor, nullptr);
         // Where OpenGL has already shown itself to render in software, the editor does not use it.
@@ -118,7 +118,7 @@ TEST (EditorWindow, OpenGLThatRendersInSoftwareGivesWayToTheSoftwareRenderer)
 
     lira::test::TemporaryHome home;
     lira::writeGpuSetting (true);
-    LiraProcessor processor;
+    LiraPlugin processor;
     std::unique_ptr<LiraEditor> editor (dynamic_cast<LiraEditor*> (processor.createEditor()));
     ASSERT_NE (editor, nullptr);
     // Wanted, and in a fresh process nothing is known against it yet.

@@ -3,7 +3,7 @@
 #include "editor/LiraLookAndFeel.h"
 #include "editor/SaveDialog.h"
 #include "editor/UserSettings.h"
-#include "engine/LiraProcessor.h"
+#include "formats/LiraPlugin.h"
 #include "model/ParameterIds.h"
 #include "model/PresetManager.h"
 #include "support/Artefacts.h"
@@ -47,7 +47,7 @@ struct ShownEditor
     lui::Content& panel() { return editor->getContent(); }
 
     lira::test::TemporaryHome home;
-    LiraProcessor processor;
+    LiraPlugin processor;
     std::unique_ptr<LiraEditor> editor;
 };
 

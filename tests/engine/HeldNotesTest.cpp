@@ -1,4 +1,4 @@
-#include "engine/HeldNotes.h"
+#include "model/HeldNotes.h"
 #include "support/MidiBytes.h"
 
 #include <gtest/gtest.h>

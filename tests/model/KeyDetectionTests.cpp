@@ -1,9 +1,6 @@
-#include "engine/LiraProcessor.h"
 #include "model/KeyAcceptance.h"
 #include "model/KeyDetection.h"
-#include "support/KeyPieces.h"
-#include "support/MessagePump.h"
-#include "support/OfflineRunner.h"
+#include "support/DetectionToItsEnd.h"
 #include "support/SureKeyResult.h"
 
 #include <gtest/gtest.h>
@@ -30,8 +27,6 @@ struct SessionRig
 };
 
 KeyResult sure (int key) { return test::sureKeyResult (key, 0); }
-
-float parameter (LiraProcessor& p, const char* id) { return p.parameters.getRawParameterValue (id)->load(); }
 } // namespace
 
 TEST (KeyDetection, ASureResultIsAppliedOnceAndEndsTheListening)
@@ -98,52 +93,9 @@ TEST (KeyDetection, AResultFromBeforeTheStartIsNeverAccepted)
     EXPECT_EQ (rig.detection.getState(), KeyDetection::State::idle);
 }
 
-/** Runs a detection to its end on an A-minor piece over a band, ticked only by the processor's own timer;
-    an editor is open from the start and closed after the first seconds when closeEditorMidway. */
-void runDetectionToItsEnd (bool closeEditorMidway)
-{
-    test::OfflineRunner runner;
-    LiraProcessor& processor = runner.processor();
-    processor.setParameterValue ("mode", 2.0f); // chord mode gives way to the detected scale
-    processor.setParameterValue ("root", 0.0f);
-    std::unique_ptr<juce::AudioProcessorEditor> editor (closeEditorMidway ? processor.createEditorIfNeeded() : nullptr);
-
-    test::PieceOptions piece;
-    piece.key = 21; // A minor
-    piece.seconds = 10.0;
-    const auto audio = test::keyPiece (piece);
-    processor.startKeyDetection();
-
-    const int block = 48000 / 10;
-    for (size_t start = 0; start < audio.size() && processor.getKeyDetection().isListening(); start += (size_t) block)
-    {
-        if (start >= 48000)
-            editor.reset();
-        const auto count = std::min (audio.size() - start, (size_t) block);
-        runner.runMono ({ audio.begin() + (long) start, audio.begin() + (long) (start + count) });
-        test::pumpMessages (60);
-    }
-
-    EXPECT_EQ (processor.getKeyDetection().getState(), KeyDetection::State::detected);
-    EXPECT_EQ (parameter (processor, "root"), 9.0f);
-    EXPECT_EQ (parameter (processor, "scale"), 1.0f);
-    EXPECT_EQ (parameter (processor, "mode"), 0.0f);
-    EXPECT_FALSE (processor.feed.keyDetectActive.load());
-
-    const float heard = processor.getKeyDetector().getResult().secondsListened;
-    runner.runMono (std::vector<float> (48000, 0.1f));
-    EXPECT_EQ (processor.getKeyDetector().getResult().secondsListened, heard) << "the detector is no longer fed";
-}
-
 TEST (KeyDetection, RunsToAnAppliedKeyWithNoEditorAndThenStopsAnalysing)
 {
-    runDetectionToItsEnd (false);
-}
-
-TEST (KeyDetection, RunsToAnAppliedKeyWhenTheEditorClosesWhileListening)
-{
-    const juce::ScopedJuceInitialiser_GUI gui;
-    runDetectionToItsEnd (true);
+    test::expectDetectionRunsToItsEnd ([] (LiraProcessor&) { return nullptr; });
 }
 
 TEST (KeyAcceptance, DemandsMoreOfALoneVoiceThanOfABand)

@@ -1,7 +1,7 @@
 #include "editor/Assets.h"
-#include "editor/MusicText.h"
 #include "model/FactoryPresets.h"
 #include "model/HarmonyTables.h"
+#include "model/MusicText.h"
 #include "panel/HarmonyOrb.h"
 #include "panel/HeaderSection.h"
 #include "panel/InputSection.h"

@@ -1,4 +1,4 @@
-#include "engine/BlockParameters.h"
+#include "model/BlockParameters.h"
 
 #include "model/ParameterIds.h"
 

@@ -1,4 +1,4 @@
-#include "editor/MusicText.h"
+#include "model/MusicText.h"
 
 #include <gtest/gtest.h>
 

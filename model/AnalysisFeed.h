@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/KeyResult.h"
+#include "model/KeyResult.h"
 
 #include <array>
 #include <atomic>

@@ -1,4 +1,4 @@
-#include "engine/HeldNotes.h"
+#include "model/HeldNotes.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
