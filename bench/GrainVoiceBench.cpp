@@ -1,4 +1,5 @@
 #include "engine/GrainVoice.h"
+#include "engine/Latency.h"
 #include "engine/SignalRings.h"
 #include "support/Signals.h"
 
@@ -24,12 +25,14 @@ void grainVoice (benchmark::State& state)
     lira::GrainVoice voice;
     voice.prepare (rate);
     voice.shift = (float) state.range (0);
+    const int latency = lira::latencySamplesAt (rate);
+    const float maxPeriod = lira::maxPeriodAt (rate);
     int64_t now = 20000;
     for (auto _ : state)
     {
         float sum = 0.0f;
         for (int i = 0; i < blockSize; ++i)
-            sum += voice.render ({ ++now, 1344, 640.0f, tone.data(), tone.data(), lira::SignalRings::mask, marks, noPartials, &power });
+            sum += voice.render ({ ++now, latency, maxPeriod, tone.data(), tone.data(), lira::SignalRings::mask, marks, noPartials, &power });
         benchmark::DoNotOptimize (sum);
         if (now > 150000)
             now = 20000;

@@ -10,18 +10,6 @@ using namespace lira;
 
 namespace
 {
-    constexpr double defaultSampleRate = 48000.0;
-
-    // The rings hold 32768 samples; above this rate the latency would no longer fit in them.
-    double usableSampleRate (double rate) noexcept
-    {
-        if (! std::isfinite (rate) || rate <= 0.0)
-            return defaultSampleRate;
-        return juce::jlimit (1000.0, 768000.0, rate);
-    }
-
-    int latencyFor (float maxPeriod) noexcept { return (int) std::ceil (2.0f * maxPeriod) + 64; }
-
     thread_local LiraProcessor* newestProcessor = nullptr;
 } // namespace
 
@@ -114,10 +102,10 @@ void LiraProcessor::KeyDetectionTicker::timerCallback()
 void LiraProcessor::prepareToPlay (double newSampleRate, int samplesPerBlock)
 {
     sampleRate = usableSampleRate (newSampleRate);
-    maxPeriod = (float) (sampleRate / PitchTracker::lowestPitchHz);
+    maxPeriod = maxPeriodAt (sampleRate);
     defaultPeriod = (float) (sampleRate * 0.005);
 
-    latencySamples = latencyFor (maxPeriod);
+    latencySamples = latencySamplesAt (sampleRate);
     if (latencySamples != getLatencySamples())
         setLatencySamples (latencySamples);
     publish (feed.latencyMs, (float) (latencySamples * 1000.0 / sampleRate));

@@ -2,6 +2,7 @@
 
 #include "engine/FundamentalSplit.h"
 #include "engine/KeyDetector.h"
+#include "engine/Latency.h"
 #include "engine/PitchTracker.h"
 #include "engine/SignalRings.h"
 #include "engine/VoiceMix.h"
@@ -107,8 +108,8 @@ private:
     lira::BlockParameters blockParams;
 
     double sampleRate = 48000.0;
-    int latencySamples = 1344;
-    float maxPeriod = 640.0f;
+    int latencySamples = lira::latencySamplesAt (sampleRate);
+    float maxPeriod = lira::maxPeriodAt (sampleRate);
     float defaultPeriod = 240.0f;
     int traceTickSamples = 480;
     int traceTickCounter = 0;

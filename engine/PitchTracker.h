@@ -2,6 +2,7 @@
 
 #include "engine/Biquad.h"
 #include "engine/PeriodFilter.h"
+#include "engine/PitchRange.h"
 #include "engine/PitchMark.h"
 #include "model/Rounding.h"
 
@@ -15,9 +16,6 @@ namespace lira
 class PitchTracker
 {
 public:
-    /** The lowest sung pitch it follows; the engine's longest period and its latency follow from it. */
-    static constexpr double lowestPitchHz = 75.0;
-
     /** Derives rates and filters and clears every analysis and mark state. */
     void prepare (double sampleRate, float defaultPeriod);
 

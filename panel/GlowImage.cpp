@@ -21,7 +21,6 @@ void GlowImage::rebuild (float s)
     const int size = (int) std::ceil (2.0f * r) + 3;
 
     image = juce::Image (juce::Image::ARGB, size, size, true);
-    tinted = {};
     juce::Image::BitmapData pixels (image, juce::Image::BitmapData::writeOnly);
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x)
@@ -45,30 +44,10 @@ void GlowImage::draw (juce::Graphics& g, float alpha)
     if (! image.isValid() || std::abs (s - scale) > 0.01f)
         rebuild (s);
 
-    // The framework blends the first pixel of every run of a translucent image one alpha step stronger than the rest
-    // of the run, so the pixels where a clip cuts the glow would depend on the clip. Drawn opaque from a copy that
-    // already holds the frame's opacity, every pixel comes out the same however the glow is clipped.
-    if (opacity != tintOpacity || ! tinted.isValid())
-    {
-        tintOpacity = opacity;
-        tinted = juce::Image (juce::Image::ARGB, image.getWidth(), image.getHeight(), false);
-        const juce::Image::BitmapData from (image, juce::Image::BitmapData::readOnly);
-        const juce::Image::BitmapData to (tinted, juce::Image::BitmapData::writeOnly);
-        for (int y = 0; y < image.getHeight(); ++y)
-        {
-            const auto* source = reinterpret_cast<const juce::PixelARGB*> (from.getLinePointer (y));
-            auto* target = reinterpret_cast<juce::PixelARGB*> (to.getLinePointer (y));
-            for (int x = 0; x < image.getWidth(); ++x)
-            {
-                target[x] = source[x];
-                target[x].multiplyAlpha ((int) opacity);
-            }
-        }
-    }
-
-    // Placed on whole device pixels, so the framework blits it instead of resampling.
+    // Placed on whole device pixels, so the framework blits it instead of resampling; the opacity goes back to the
+    // same byte.
     juce::Graphics::ScopedSaveState state (g);
-    g.setOpacity (1.0f);
-    drawAtDevicePixel (g, tinted, origin, scale);
+    g.setOpacity ((float) opacity / 255.0f);
+    drawAtDevicePixel (g, image, origin, scale);
 }
 } // namespace lui

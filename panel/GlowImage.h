@@ -5,8 +5,10 @@
 namespace lui
 {
 /** A large radial glow of one colour fading linearly from the centre to nothing at its radius, the same as a radial
-    gradient fill of its disc. The fade is rendered once per device pixel scale and then drawn as a plain blit with the
-    frame's opacity (from a copy made when the opacity changes), which costs a fraction of evaluating the gradient on every pixel of every frame. */
+    gradient fill of its disc. The fade is rendered once per device pixel scale and then blitted at the frame's opacity,
+    which costs a fraction of evaluating the gradient on every pixel of every frame. (Where a clip cuts the blit, the
+    framework rounds the first pixel of each run its own way; the panel's frame paints a spare column on each side of
+    a repaint and takes it back, so no such pixel stays.) */
 class GlowImage
 {
 public:
@@ -19,7 +21,10 @@ public:
         draw the same pixels. 0 when nothing is drawn. */
     static juce::uint8 drawnOpacity (float alpha) noexcept
     {
-        return alpha <= 0.0f ? (juce::uint8) 0 : juce::Colours::black.withAlpha (juce::jmin (1.0f, alpha)).getAlpha();
+        // In steps of four: a glow that brightens by four levels at its centre and less towards its rim shows no step,
+        // and the wide area it covers is repainted on a fraction of the frames while the level moves.
+        const int level = alpha <= 0.0f ? 0 : juce::Colours::black.withAlpha (juce::jmin (1.0f, alpha)).getAlpha();
+        return (juce::uint8) (level & ~3);
     }
 
     const juce::Image& getImage() const noexcept { return image; }
@@ -31,8 +36,6 @@ private:
     float radius;
     juce::Colour colour;
     juce::Image image;
-    juce::Image tinted;               // the image at the last drawn opacity
-    juce::uint8 tintOpacity = 0;
     juce::Point<int> origin;   // device pixel of the image's top-left corner
     float scale = -1.0f;
 };

@@ -7,9 +7,11 @@
 #include "model/MusicText.h"
 #include "panel/Content.h"
 #include "panel/PanelValues.h"
+#include "panel/PolylineSimplify.h"
 
 #include <algorithm>
 #include <array>
+#include <vector>
 
 namespace lui
 {
@@ -139,16 +141,30 @@ void Content::paintLiveTrace (juce::Graphics& g)
         g.fillRect (juce::Rectangle<float> (plot.getX(), window.yFor ((float) k), plot.getWidth(), 1.0f));
     }
 
+    // The framework strokes a path point by point; the points a line does not need to keep its shape to within a
+    // tenth of a device pixel are left out first.
+    const float tolerance = 0.1f / g.getInternalContext().getPhysicalPixelScaleFactor();
+    std::vector<juce::Point<float>> line;
     const auto drawTrace = [&] (const std::array<float, traceLength>& ring, juce::Colour colour, float thickness)
     {
         juce::Path path;
+        const auto addLine = [&]
+        {
+            simplifyPolyline (line, tolerance);
+            for (size_t k = 0; k < line.size(); ++k)
+                if (k == 0)
+                    path.startNewSubPath (line[k]);
+                else
+                    path.lineTo (line[k]);
+            line.clear();
+        };
         walkTrace (ring.data(), traceLength, window, [&] (int i, float v, bool startsNewLine)
         {
             if (startsNewLine)
-                path.startNewSubPath (traceX (i), window.yFor (v));
-            else
-                path.lineTo (traceX (i), window.yFor (v));
+                addLine();
+            line.push_back ({ traceX (i), window.yFor (v) });
         });
+        addLine();
         if (path.isEmpty())
             return;
         g.setColour (colour.withAlpha ((juce::uint8) 0x40));

@@ -15,6 +15,8 @@ LIRA_BUILD_PACKAGES=(
 )
 LIRA_TEST_PACKAGES=(xvfb xauth libgl1-mesa-dri xdotool python3
     lilv-utils sordi lv2-dev jalv jackd2 ardour)
+# The ThreadSanitizer runtime for the thread test's own build (tools/tsan.sh).
+LIRA_TSAN_PACKAGES=(libtsan2)
 
 lira_install_missing() {
     local missing=()

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Builds the thread test with ThreadSanitizer in its own build folder (build-tsan) and runs it.
-# Every report fails the run. LIRA_THREADS_SECONDS sets how long the threads run (default 3).
+# Builds the thread test with ThreadSanitizer in its own build folder (build-tsan), only it and what
+# it links, and runs it; tools/test.sh runs it after the main suite. Every report fails the run.
+# LIRA_THREADS_SECONDS sets how long the threads run (default 3).
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
-lira_install_missing "${LIRA_BUILD_PACKAGES[@]}"
+lira_install_missing "${LIRA_BUILD_PACKAGES[@]}" "${LIRA_TSAN_PACKAGES[@]}"
 LIRA_BUILD="${LIRA_TSAN_BUILD:-$LIRA_ROOT/build-tsan}"
 tsan=(-fsanitize=thread -fno-omit-frame-pointer -g)
 lira_configure -DLIRA_BUILD_TESTS=ON -DLIRA_BUILD_BENCHMARKS=OFF \

@@ -1,4 +1,8 @@
+#include "support/ScratchFolder.h"
 #include "support/Signals.h"
+#include "support/TemporaryHome.h"
+
+#include "engine/Latency.h"
 
 #include <gtest/gtest.h>
 #include <juce_audio_formats/juce_audio_formats.h>
@@ -33,18 +37,10 @@ RunResult runRender (const juce::StringArray& arguments, int streams = juce::Chi
 class RenderCli : public ::testing::Test
 {
 protected:
-    juce::TemporaryFile folderHolder;
-    juce::File folder;
-
-    void SetUp() override
-    {
-        folder = folderHolder.getFile();
-        folder.createDirectory();
-        // The program looks for user presets under HOME: keep it away from the real one.
-        setenv ("HOME", folder.getFullPathName().toRawUTF8(), 1);
-    }
-
-    void TearDown() override { folder.deleteRecursively(); }
+    // The program looks for user presets under HOME: keep it away from the real one.
+    lira::test::TemporaryHome home { lira::test::TemporaryHome::Reach::environment };
+    lira::test::ScratchFolder scratch;
+    const juce::File& folder = scratch.folder;
 
     juce::File writeWav (const juce::String& name, const std::vector<std::vector<float>>& channels, double rate)
     {
@@ -103,7 +99,7 @@ TEST_F (RenderCli, KeepLatencyKeepsTheEngineDelayAndTheTail)
     const auto result = runRender ({ input.getFullPathName(), out.getFullPathName(), "--keep-latency", "--bits", "16" });
     ASSERT_EQ (result.exitCode, 0) << result.output;
     auto rendered = read (out);
-    EXPECT_EQ (rendered->lengthInSamples, 10000 + 1344);
+    EXPECT_EQ (rendered->lengthInSamples, 10000 + lira::latencySamplesAt (48000.0));
     EXPECT_EQ (rendered->bitsPerSample, 16u);
 }
 

@@ -1,4 +1,4 @@
-#include "EditorTestSupport.h"
+#include "support/TemporaryHome.h"
 #include "editor/Assets.h"
 #include "editor/LiraEditor.h"
 #include "editor/Text.h"

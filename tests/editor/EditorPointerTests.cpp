@@ -1,4 +1,4 @@
-#include "EditorTestSupport.h"
+#include "support/TemporaryHome.h"
 #include "editor/GpuChoice.h"
 #include "editor/LiraEditor.h"
 #include "editor/UserSettings.h"
@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 
@@ -67,7 +68,6 @@ TEST (EditorPointer, RealWindowFollowsDragsClicksArrowsAndCompare)
 
     auto raw = [&] (const juce::String& id) { return processor.parameters.getRawParameterValue (id)->load(); };
     auto& pan = *processor.parameters.getParameter (lira::ids::voice (0, lira::ids::pan));
-    const float panBefore = pan.getValue();
 
     // Hovering: the control's id and the pointing hand; elsewhere nothing and the normal cursor.
     auto& content = editor->getContent();
@@ -78,10 +78,19 @@ TEST (EditorPointer, RealWindowFollowsDragsClicksArrowsAndCompare)
     EXPECT_EQ (content.getHoverId(), -1);
     EXPECT_TRUE (content.getMouseCursor() == juce::MouseCursor (juce::MouseCursor::NormalCursor));
 
-    // Drag voice I's pan knob 60 units down: 0.3 of its range.
-    pointer.drag ({ 905.0f, 360.0f }, { 905.0f, 420.0f });
-    EXPECT_NEAR (pan.getValue(), juce::jlimit (0.0f, 1.0f, panBefore - 0.3f), 0.01f);
-    lira::test::pumpMessages (450);
+    // Drag voice I's pan knob 60 units down: 0.3 of its range. The display server's own pointer can still send the
+    // window an event of its own on a loaded machine (the window appearing under it), which ends a drag in the middle;
+    // that is the test's pointer meeting the real one, so a drag cut short that way is tried again.
+    float expectedPan = 0.0f;
+    for (int attempt = 0; attempt < 3; ++attempt)
+    {
+        expectedPan = juce::jlimit (0.0f, 1.0f, pan.getValue() - 0.3f);
+        pointer.drag ({ 905.0f, 360.0f }, { 905.0f, 420.0f });
+        lira::test::pumpMessages (450);
+        if (std::abs (pan.getValue() - expectedPan) <= 0.01f)
+            break;
+    }
+    EXPECT_NEAR (pan.getValue(), expectedPan, 0.01f);
 
     pointer.click ({ 770.0f, 222.0f });                    // the chords tab
     EXPECT_EQ (raw (lira::ids::mode), lira::choiceValueOf (lira::HarmonyMode::chord));

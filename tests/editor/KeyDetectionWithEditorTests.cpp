@@ -1,4 +1,4 @@
-#include "EditorTestSupport.h"
+#include "support/TemporaryHome.h"
 #include "editor/LiraEditor.h"
 #include "editor/UserSettings.h"
 #include "support/DetectionToItsEnd.h"

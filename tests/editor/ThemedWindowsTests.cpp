@@ -1,4 +1,4 @@
-#include "EditorTestSupport.h"
+#include "support/TemporaryHome.h"
 #include "editor/LiraEditor.h"
 #include "editor/LiraLookAndFeel.h"
 #include "editor/SaveDialog.h"

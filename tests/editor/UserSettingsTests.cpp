@@ -1,21 +1,10 @@
-#include "EditorTestSupport.h"
+#include "support/TemporaryHome.h"
 #include "editor/LiraEditor.h"
 #include "editor/UserSettings.h"
 
 #include <gtest/gtest.h>
 
 using lira::test::TemporaryHome;
-
-TEST (SettingsFolder, LivesInDocumentsAndIsCreatedOnEveryCall)
-{
-    TemporaryHome home;
-    const auto folder = lira::getSettingsFolder();
-    EXPECT_EQ (folder, home.folder.getChildFile ("Documents/QK-SONIDO/LIRA"));
-    EXPECT_TRUE (folder.isDirectory());
-
-    home.folder.getChildFile ("Documents").deleteRecursively();
-    EXPECT_TRUE (lira::getSettingsFolder().isDirectory());
-}
 
 TEST (GpuSetting, TextDecidesAndOnlyAZeroSwitchesOff)
 {

@@ -323,7 +323,7 @@ TEST (GrainVoice, EmptyMarkRingGivesSilenceAndNoGrains)
     voice.shift = 5.0f;
     for (int t = 1; t < 5000; ++t)
     {
-        ASSERT_EQ (voice.render ({ t, 1344, 640.0f, ring.data(), ring.data(), SignalRings::mask, marks, split, &power }), 0.0f);
+        ASSERT_EQ (voice.render ({ t, SyntheticSinger::latency, SyntheticSinger::maxPeriod, ring.data(), ring.data(), SignalRings::mask, marks, split, &power }), 0.0f);
         ASSERT_EQ (voice.activeGrains(), 0);
     }
 }

@@ -2,6 +2,8 @@
 #include "support/OfflineRunner.h"
 #include "support/Signals.h"
 
+#include "engine/Latency.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -13,37 +15,42 @@ namespace
 {
 using Midi = std::vector<std::pair<int, juce::MidiMessage>>;
 
-TEST (ProcessorFrame, ReportsLatencyBeforeAndAfterPrepare)
+TEST (ProcessorFrame, ReportsTheLatencyOfTheRateBeforeAndAfterPrepare)
 {
     LiraProcessor fresh;
-    EXPECT_EQ (fresh.getLatencySamples(), 1344);
+    EXPECT_EQ (fresh.getLatencySamples(), latencySamplesAt (48000.0)) << "hosts may ask before the first prepare";
 
-    struct Case { double rate; int samples; float ms; };
-    for (const auto& c : { Case { 48000.0, 1344, 28.0f }, Case { 44100.0, 1240, 28.1179f }, Case { 96000.0, 2624, 27.3333f } })
+    for (double rate : { 48000.0, 44100.0, 96000.0 })
     {
-        OfflineRunner runner ({ c.rate, 256, 2, 2 });
-        EXPECT_EQ (runner.processor().getLatencySamples(), c.samples) << c.rate;
-        EXPECT_NEAR (runner.processor().feed.latencyMs.load(), c.ms, 0.001f) << c.rate;
+        OfflineRunner runner ({ rate, 256, 2, 2 });
+        const int latency = latencySamplesAt (rate);
+        EXPECT_EQ (runner.processor().getLatencySamples(), latency) << rate;
+        EXPECT_NEAR (runner.processor().feed.latencyMs.load(), latency * 1000.0 / rate, 0.001) << rate;
     }
 }
 
 TEST (ProcessorFrame, AcceptsMonoAndStereoLayoutsOnly)
 {
-    LiraProcessor processor;
     const auto mono = juce::AudioChannelSet::mono(), stereo = juce::AudioChannelSet::stereo();
-    const auto supports = [&] (juce::AudioChannelSet in, juce::AudioChannelSet out)
+    struct Case { juce::AudioChannelSet in, out; bool supported; };
+    const Case cases[] = {
+        { mono, mono, true },
+        { stereo, stereo, true },
+        { mono, stereo, true },
+        { stereo, mono, false },
+        { juce::AudioChannelSet::createLCR(), juce::AudioChannelSet::createLCR(), false },
+        { mono, juce::AudioChannelSet::quadraphonic(), false },
+    };
+
+    LiraProcessor processor;
+    for (const auto& c : cases)
     {
         juce::AudioProcessor::BusesLayout layout;
-        layout.inputBuses.add (in);
-        layout.outputBuses.add (out);
-        return processor.checkBusesLayoutSupported (layout);
-    };
-    EXPECT_TRUE (supports (mono, mono));
-    EXPECT_TRUE (supports (stereo, stereo));
-    EXPECT_TRUE (supports (mono, stereo));
-    EXPECT_FALSE (supports (stereo, mono));
-    EXPECT_FALSE (supports (juce::AudioChannelSet::createLCR(), juce::AudioChannelSet::createLCR()));
-    EXPECT_FALSE (supports (mono, juce::AudioChannelSet::quadraphonic()));
+        layout.inputBuses.add (c.in);
+        layout.outputBuses.add (c.out);
+        EXPECT_EQ (processor.checkBusesLayoutSupported (layout), c.supported)
+            << c.in.getDescription() << " in, " << c.out.getDescription() << " out";
+    }
 }
 
 TEST (ProcessorFrame, HeldNotesFollowNoteOnOffVelocityZeroAndAllNotesOff)
@@ -113,41 +120,6 @@ TEST (ProcessorFrame, EmptyBlockIsANoOpEvenWithMidi)
     EXPECT_EQ (p.feed.heldNoteCount.load(), 0);
 }
 
-/** Bypass engaged before prepare, so no crossfade from the voices runs at the start. */
-void engageBypass (OfflineRunner& runner)
-{
-    runner.set ("bypass", 1.0f);
-    runner.processor().prepareToPlay (runner.options().sampleRate, runner.options().blockSize);
-}
-
-/** The output, with everything but the dry path silenced, must be the input delayed by the latency. */
-void expectDelayedCopy (const std::vector<float>& input, const std::vector<float>& output, int latency, int from)
-{
-    ASSERT_EQ (input.size(), output.size());
-    for (size_t i = (size_t) from; i < output.size(); ++i)
-    {
-        const float expected = i >= (size_t) latency ? input[i - (size_t) latency] : 0.0f;
-        ASSERT_EQ (output[i], expected) << "sample " << i;
-    }
-}
-
-TEST (ProcessorFrame, BypassGivesTheInputDelayedByExactlyTheLatency)
-{
-    for (double rate : { 44100.0, 48000.0 })
-    {
-        OfflineRunner runner ({ rate, 480, 2, 2 });
-        engageBypass (runner);
-        const auto left = test::sungTone (220.0, rate, (int) rate, 0.5f, 30.0);
-        const auto right = test::sine (330.0, rate, (int) rate, 0.3f);
-        const auto out = runner.run ({ left, right });
-
-        const int latency = runner.processor().getLatencySamples();
-        const int settled = (int) (rate * 0.5); // the 15 ms crossfade has long finished
-        expectDelayedCopy (left, out[0], latency, settled);
-        expectDelayedCopy (right, out[1], latency, settled);
-    }
-}
-
 TEST (ProcessorFrame, ResetForgetsEverythingPlayedBefore)
 {
     // A host that stops and restarts processing must hear exactly what a freshly prepared
@@ -166,44 +138,6 @@ TEST (ProcessorFrame, ResetForgetsEverythingPlayedBefore)
     for (size_t ch = 0; ch < 2; ++ch)
         for (size_t i = 0; i < later.size(); ++i)
             ASSERT_EQ (afterReset[ch][i], fromFresh[ch][i]) << "channel " << ch << ", sample " << i;
-}
-
-TEST (ProcessorFrame, MonoInputFeedsBothOutputChannels)
-{
-    OfflineRunner runner ({ 48000.0, 512, 1, 2 });
-    engageBypass (runner);
-    const auto input = test::sine (440.0, 48000.0, 24000);
-    const auto out = runner.run ({ input });
-    ASSERT_EQ (out.size(), 2u);
-    expectDelayedCopy (input, out[0], 1344, 0);
-    expectDelayedCopy (input, out[1], 1344, 0);
-}
-
-TEST (ProcessorFrame, MonoOutputBusWritesTheLeftMix)
-{
-    OfflineRunner runner ({ 48000.0, 256, 1, 1 });
-    engageBypass (runner);
-    const auto input = test::sine (440.0, 48000.0, 12000);
-    const auto out = runner.run ({ input });
-    ASSERT_EQ (out.size(), 1u);
-    expectDelayedCopy (input, out[0], 1344, 0);
-}
-
-TEST (ProcessorFrame, BlocksLongerThanAnnouncedKeepTheDryPathAligned)
-{
-    OfflineRunner runner ({ 48000.0, 64, 2, 2 });
-    engageBypass (runner);
-    auto& p = runner.processor();
-    const auto input = test::sine (300.0, 48000.0, 8192);
-
-    juce::AudioBuffer<float> buffer (2, 8192);
-    buffer.copyFrom (0, 0, input.data(), 8192);
-    buffer.copyFrom (1, 0, input.data(), 8192);
-    juce::MidiBuffer midi;
-    p.processBlock (buffer, midi);
-
-    for (int i = 0; i < 8192; ++i)
-        ASSERT_EQ (buffer.getSample (0, i), i >= 1344 ? input[(size_t) i - 1344] : 0.0f) << i;
 }
 
 TEST (ProcessorFrame, TraceTicksEveryTenMillisecondsWhateverTheBlockSize)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/FundamentalSplit.h"
+#include "engine/Latency.h"
 #include "engine/LevelMatch.h"
 #include "engine/PitchMark.h"
 #include "engine/SignalRings.h"
@@ -18,9 +19,9 @@ namespace lira::test
     Positions start at 1 like writePos. */
 struct SyntheticSinger
 {
-    static constexpr int latency = 1344;
-    static constexpr float maxPeriod = 640.0f;
     static constexpr double rate = 48000.0;
+    static inline const int latency = latencySamplesAt (rate);
+    static inline const float maxPeriod = maxPeriodAt (rate);
 
     std::vector<float> ring = std::vector<float> (SignalRings::size, 0.0f);
     std::vector<float> residual = std::vector<float> (SignalRings::size, 0.0f);

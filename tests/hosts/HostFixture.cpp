@@ -76,14 +76,6 @@ void typeValue (juce::AudioProcessorParameter& parameter, const juce::String& te
     parameter.setValueNotifyingHost (parameter.getValueForText (text));
 }
 
-juce::AudioProcessorParameter* findByName (juce::AudioPluginInstance& plugin, const juce::String& name)
-{
-    for (auto* parameter : plugin.getParameters())
-        if (parameter->getName (1024) == name)
-            return parameter;
-    return nullptr;
-}
-
 int vst3ProcessorLatency (juce::AudioPluginInstance& plugin)
 {
     struct Visitor : juce::ExtensionsVisitor

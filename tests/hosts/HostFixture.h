@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/ParameterByName.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <gtest/gtest.h>
@@ -32,8 +34,7 @@ void setRealValue (juce::AudioProcessorParameter& parameter, float realValue);
 /** Sets a parameter the way a user types a value into a host's generic editor. */
 void typeValue (juce::AudioProcessorParameter& parameter, const juce::String& text);
 
-/** Finds a parameter by its display name; null when there is none. */
-juce::AudioProcessorParameter* findByName (juce::AudioPluginInstance& plugin, const juce::String& name);
+using lira::test::findByName;
 
 /** The latency a VST3 host reads straight from the plug-in's audio processor interface, which hosts
     may do before any prepare; -1 for other formats. */

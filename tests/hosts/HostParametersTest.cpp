@@ -1,6 +1,8 @@
 // What a host sees of LIRA's parameters, latency, bypass and MIDI input, in both formats.
 #include "HostFixture.h"
 
+#include "engine/Latency.h"
+
 #include <array>
 
 namespace lira::hosttest
@@ -144,11 +146,11 @@ TEST_P (HostParameters, LatencyIsReportedBeforeAndAfterEveryPrepare)
     // A VST3 host may ask the plug-in before preparing it (an LV2 plug-in reports through its
     // latency port, which exists only while it runs).
     if (GetParam() == Format::vst3)
-        EXPECT_EQ (vst3ProcessorLatency (*plugin), 1344) << "before the first prepare";
+        EXPECT_EQ (vst3ProcessorLatency (*plugin), latencySamplesAt (48000.0)) << "before the first prepare";
 
-    const std::vector<std::pair<double, int>> rates { { 48000.0, 1344 }, { 44100.0, 1240 }, { 96000.0, 2624 }, { 48000.0, 1344 } };
-    for (const auto& [rate, latency] : rates)
+    for (const double rate : { 48000.0, 44100.0, 96000.0, 48000.0 })
     {
+        const int latency = latencySamplesAt (rate);
         plugin->setPlayConfigDetails (2, 2, rate, 256);
         plugin->prepareToPlay (rate, 256);
         // LV2 reports through its latency port, which a host reads after a run.

@@ -1,5 +1,7 @@
 // Audio through the hosted plug-in: block sizes, rates, bypass and MIDI-driven harmony.
 #include "HostFixture.h"
+
+#include "engine/Latency.h"
 #include "support/Signals.h"
 
 #include <cmath>
@@ -74,7 +76,7 @@ TEST_P (HostProcessing, BypassPassesTheInputDelayedByTheLatency)
     pumpMessages (20);
 
     const int latency = plugin->getLatencySamples();
-    EXPECT_EQ (latency, 1344);
+    EXPECT_EQ (latency, latencySamplesAt (48000.0));
     const auto input = lira::test::sine (330.0, 48000.0, 48000, 0.5f);
     const auto out = render (*plugin, input, 512);
     // After the bypass crossfade has settled, out[n] == in[n - latency].

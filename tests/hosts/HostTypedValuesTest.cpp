@@ -5,6 +5,7 @@
 // asks the plug-in: LV2 has no text call, so the host shows a continuous parameter as its plain real
 // value and reads a typed number as one, and finds a choice by its scale-point label.
 #include "HostFixture.h"
+#include "support/TypedTexts.h"
 
 namespace lira::hosttest
 {
@@ -65,55 +66,45 @@ TEST_P (HostTypedValues, EveryShownTextReadsBackAsTheSameText)
     }
 }
 
-struct TypedCase
-{
-    const char* name;
-    const char* typed;
-    const char* shown;
-};
-
 TEST (HostTypedValuesVst3, PlugInReadsLenientFormsAndClamps)
 {
     auto plugin = loadLira (Format::vst3);
     ASSERT_NE (plugin, nullptr);
-    const TypedCase cases[] = {
-        { "Armonías", "50 %", "50 %" },   { "Armonías", "50", "50 %" },          { "Ancho", "130%", "100 %" },
-        { "Voz 1 paneo", "L18", "L18" },   { "Voz 1 paneo", "l 18", "L18" },      { "Voz 2 paneo", "c", "C" },
-        { "Voz 2 paneo", "R99", "R50" },   { "Voz 1 nivel", "-inf", "-inf" },     { "Voz 1 nivel", "-3,5 DB", "-3.5 dB" },
-        { "Voz 1 nivel", "12", "+6.0 dB" }, { "Voz 1 timbre", "1,5", "+1.5" },    { "Voz 1 retardo", "40", "40 ms" },
-        { "Deslizamiento", "900 ms", "200 ms" }, { "Modo", "acordes", "Acordes" }, { "Voz 1 intervalo", "+5 quinta", "+5 QUINTA" },
-        { "Salida", "SOLO LIRAS", "Solo liras" }, { "Bypass", " on ", "On" },
-    };
-    for (const auto& c : cases)
+    for (const auto& c : lira::test::typedTexts)
     {
-        auto* parameter = findByName (*plugin, juce::String::fromUTF8 (c.name));
-        ASSERT_NE (parameter, nullptr) << c.name;
+        auto* parameter = findByName (*plugin, juce::String::fromUTF8 (c.parameter));
+        ASSERT_NE (parameter, nullptr) << c.parameter;
         EXPECT_EQ (shownAfterTyping (*parameter, juce::String::fromUTF8 (c.typed)), juce::String::fromUTF8 (c.shown))
-            << c.name << " typed \"" << c.typed << "\"";
+            << c.parameter << " typed \"" << c.typed << "\"";
     }
 
-    // Text that is no value of its kind leaves the parameter where it is.
-    auto* pan = findByName (*plugin, "Voz 1 paneo");
-    typeValue (*pan, "R25");
-    EXPECT_EQ (pan->getValueForText ("derecha"), pan->getValue());
-    EXPECT_EQ (pan->getCurrentValueAsText(), "R25");
+    // Text that is no value of its kind leaves the parameter where it is. The host keeps the value it
+    // sent, not the plug-in's snapped one, so what it shows is compared.
+    for (const auto& c : lira::test::foreignTexts)
+    {
+        auto* parameter = findByName (*plugin, juce::String::fromUTF8 (c.parameter));
+        ASSERT_NE (parameter, nullptr) << c.parameter;
+        parameter->setValueNotifyingHost (0.61f);
+        EXPECT_EQ (shownAfterTyping (*parameter, juce::String::fromUTF8 (c.typed)), parameter->getText (parameter->getValue(), 1024))
+            << c.parameter << " typed \"" << c.typed << "\"";
+    }
 }
 
 TEST (HostTypedValuesLv2, HostReadsTypedRealValuesAndClamps)
 {
     auto plugin = loadLira (Format::lv2);
     ASSERT_NE (plugin, nullptr);
-    const TypedCase cases[] = {
+    const lira::test::TypedText cases[] = {
         { "Armonías", "0.5", "0.5" },     { "Armonías", "3", "1" },         { "Voz 1 paneo", "-0.36", "-0.36" },
         { "Voz 1 nivel", "-12", "-12" },  { "Voz 1 nivel", "-100", "-48" }, { "Voz 1 retardo", "40", "40" },
         { "Deslizamiento", "900", "200" },
     };
     for (const auto& c : cases)
     {
-        auto* parameter = findByName (*plugin, juce::String::fromUTF8 (c.name));
-        ASSERT_NE (parameter, nullptr) << c.name;
+        auto* parameter = findByName (*plugin, juce::String::fromUTF8 (c.parameter));
+        ASSERT_NE (parameter, nullptr) << c.parameter;
         EXPECT_NEAR (shownAfterTyping (*parameter, c.typed).getFloatValue(), juce::String (c.shown).getFloatValue(), 1.0e-5f)
-            << c.name << " typed \"" << c.typed << "\"";
+            << c.parameter << " typed \"" << c.typed << "\"";
     }
 
     // Choices by their labels as the host reads them (JUCE 7.0.5 reads labels as Latin-1).

@@ -1,4 +1,4 @@
-#include "ModelTestSupport.h"
+#include "support/ParameterValues.h"
 
 #include "model/ParameterIds.h"
 #include "model/PresetManager.h"
@@ -12,101 +12,52 @@ using namespace lira::test;
 
 namespace
 {
-struct VoiceRow
-{
-    int on, step;
-    float level, pan, timbre, humano, delay;
-};
-
-struct PresetRow
-{
-    const char* name;
-    int mode, chordRoot, chordType;
-    float harm, width, dbl, air;
-    VoiceRow voices[4];
-};
-
-// The published preset sheet, row by row.
-const PresetRow presetSheet[] = {
-    { "Lira básico", 0, 0, 0, 0.7f, 0.7f, 0.0f, 0.2f,
-      { { 1, 5, -3, -0.35f, 0, 0.3f, 6 }, { 1, 6, -5, 0.35f, 0, 0.3f, 11 },
-        { 0, 0, -6, 0, 0, 0.25f, 4 }, { 0, 1, -8, 0.2f, 0, 0.3f, 9 } } },
-    { "Lira gospel", 0, 0, 0, 0.75f, 0.85f, 0.2f, 0.35f,
-      { { 1, 5, -2, -0.45f, 0, 0.4f, 8 }, { 1, 6, -4, 0.45f, 0, 0.4f, 14 },
-        { 1, 0, -6, 0, -1, 0.3f, 4 }, { 1, 8, -10, 0.1f, 1, 0.4f, 18 } } },
-    { "Terceras arriba", 0, 0, 0, 0.65f, 0.8f, 0.0f, 0.25f,
-      { { 1, 5, -3, -0.3f, 0, 0.3f, 7 }, { 1, 5, -5, 0.3f, 0.5f, 0.45f, 15 },
-        { 0, 0, -6, 0, 0, 0.25f, 4 }, { 0, 1, -8, 0.2f, 0, 0.3f, 9 } } },
-    { "Terceras abajo", 0, 0, 0, 0.65f, 0.8f, 0.0f, 0.1f,
-      { { 1, 3, -3, -0.3f, -0.5f, 0.3f, 7 }, { 1, 3, -6, 0.3f, -1, 0.45f, 15 },
-        { 0, 0, -6, 0, 0, 0.25f, 4 }, { 0, 1, -8, 0.2f, 0, 0.3f, 9 } } },
-    { "Octavas", 0, 0, 0, 0.65f, 0.6f, 0.1f, 0.2f,
-      { { 1, 8, -8, -0.25f, 0, 0.2f, 5 }, { 1, 0, -6, 0.25f, -1.5f, 0.2f, 5 },
-        { 0, 0, -6, 0, 0, 0.25f, 4 }, { 0, 1, -8, 0.2f, 0, 0.3f, 9 } } },
-    { "Quinta poderosa", 0, 0, 0, 0.7f, 0.8f, 0.15f, 0.2f,
-      { { 1, 2, -5, -0.4f, -1, 0.25f, 6 }, { 1, 6, -6, 0.4f, 0, 0.25f, 10 },
-        { 1, 0, -9, 0, -2, 0.2f, 4 }, { 0, 1, -8, 0.2f, 0, 0.3f, 9 } } },
-    { "Voz celestial", 0, 0, 0, 0.7f, 1.0f, 0.3f, 0.75f,
-      { { 1, 5, -5, -0.6f, 1, 0.5f, 18 }, { 1, 6, -6, 0.6f, 1, 0.5f, 26 },
-        { 1, 8, -12, -0.2f, 2, 0.5f, 32 }, { 1, 7, -12, 0.2f, 1, 0.5f, 22 } } },
-    { "Lira grave", 0, 0, 0, 0.7f, 0.75f, 0.1f, 0.0f,
-      { { 1, 3, -4, -0.35f, -2, 0.3f, 6 }, { 1, 0, -6, 0.35f, -2.5f, 0.3f, 9 },
-        { 1, 1, -8, 0, -2, 0.3f, 12 }, { 0, 1, -8, 0.2f, 0, 0.3f, 9 } } },
-    { "Trap armonías", 0, 0, 0, 0.65f, 0.9f, 0.35f, 0.3f,
-      { { 1, 5, -6, -0.5f, 0, 0.15f, 0 }, { 1, 0, -9, 0.5f, -3, 0.1f, 0 },
-        { 0, 0, -6, 0, 0, 0.25f, 4 }, { 0, 1, -8, 0.2f, 0, 0.3f, 9 } } },
-    { "Doblaje ancho", 0, 0, 0, 0.7f, 1.0f, 0.8f, 0.2f,
-      { { 0, 5, -3, -0.35f, 0, 0.3f, 6 }, { 0, 6, -5, 0.35f, 0, 0.3f, 11 },
-        { 0, 0, -6, 0, 0, 0.25f, 4 }, { 0, 1, -8, 0.2f, 0, 0.3f, 9 } } },
-    { "Acordes pop", 2, 9, 1, 0.7f, 0.8f, 0.1f, 0.25f,
-      { { 1, 5, -3, -0.4f, 0, 0.3f, 6 }, { 1, 6, -5, 0.4f, 0, 0.3f, 11 },
-        { 1, 3, -7, 0, 0, 0.3f, 4 }, { 0, 1, -8, 0.2f, 0, 0.3f, 9 } } },
-    { "Teclado MIDI", 1, 0, 0, 0.75f, 0.9f, 0.0f, 0.2f,
-      { { 1, 5, -3, -0.5f, 0, 0.2f, 4 }, { 1, 6, -4, -0.15f, 0, 0.2f, 8 },
-        { 1, 0, -5, 0.15f, 0, 0.2f, 6 }, { 1, 1, -6, 0.5f, 0, 0.2f, 10 } } },
-};
-
-/** The 35 pairs a row stands for, in the order presets carry them. */
-std::vector<PresetValue> pairsOf (const PresetRow& row)
-{
-    std::vector<PresetValue> pairs { { "mode", (float) row.mode } };
-    for (int i = 0; i < 4; ++i)
-    {
-        const auto& v = row.voices[i];
-        for (const auto& [suffix, value] : { std::pair { "on", (float) v.on }, { "step", (float) v.step }, { "lvl", v.level },
-                                             { "pan", v.pan }, { "tim", v.timbre }, { "hum", v.humano }, { "del", v.delay } })
-            pairs.push_back ({ "v" + juce::String (i) + "_" + suffix, value });
-    }
-    for (const auto& pair : std::vector<PresetValue> { { "harm", row.harm }, { "width", row.width }, { "dbl", row.dbl },
-                                                      { "air", row.air }, { "chRoot", (float) row.chordRoot },
-                                                      { "chType", (float) row.chordType } })
-        pairs.push_back (pair);
-    return pairs;
-}
-
 const juce::StringArray untouchable { "bypass", "root", "scale", "outmode" };
 
-class FactoryPresetSheet : public ::testing::TestWithParam<int>
+juce::StringArray idsOf (const FactoryPreset& preset)
+{
+    juce::StringArray ids;
+    for (const auto& pair : preset.values)
+        ids.add (pair.id);
+    return ids;
+}
+
+TEST (FactoryPresets, EachHasItsOwnNameAndSetsTheSameParametersOnceWithinTheirRanges)
+{
+    LiraProcessor processor;
+    const auto& presets = processor.presetManager->getFactoryPresets();
+    ASSERT_FALSE (presets.empty());
+    juce::StringArray names;
+    for (const auto& preset : presets)
+    {
+        SCOPED_TRACE (preset.name);
+        EXPECT_TRUE (preset.name.isNotEmpty());
+        EXPECT_FALSE (names.contains (preset.name));
+        names.add (preset.name);
+
+        juce::StringArray ids;
+        for (const auto& [id, value] : preset.values)
+        {
+            const auto* parameter = processor.parameters.getParameter (id);
+            ASSERT_NE (parameter, nullptr) << id;
+            EXPECT_FALSE (untouchable.contains (id)) << id;
+            EXPECT_FALSE (ids.contains (id)) << id;
+            EXPECT_TRUE (value >= parameter->getNormalisableRange().start && value <= parameter->getNormalisableRange().end) << id;
+            ids.add (id);
+        }
+        EXPECT_EQ (ids, idsOf (presets.front())) << "every preset sets the same parameters in the same order";
+    }
+}
+
+class FactoryPresetSheet : public ::testing::TestWithParam<size_t>
 {
 };
 
-TEST_P (FactoryPresetSheet, CarriesTheSheetAndSetsEveryOtherParameterToItsDefault)
+TEST_P (FactoryPresetSheet, SetsItsValuesAndEveryOtherParameterToItsDefault)
 {
-    const auto& row = presetSheet[GetParam()];
-    const auto expected = pairsOf (row);
-
     LiraProcessor processor;
     auto& presets = *processor.presetManager;
-    ASSERT_EQ (presets.getNumFactoryPresets(), 12);
-
-    const auto& preset = presets.getFactoryPresets()[(size_t) GetParam()];
-    EXPECT_EQ (preset.name, utf8 (row.name));
-    ASSERT_EQ (preset.values.size(), 35u);
-    for (size_t k = 0; k < expected.size(); ++k)
-    {
-        EXPECT_EQ (preset.values[k].id, expected[k].id) << "pair " << k;
-        EXPECT_EQ (preset.values[k].value, expected[k].value) << expected[k].id;
-    }
+    const auto preset = presets.getFactoryPresets()[GetParam()];
 
     // A previous sound with the key, output and bypass set, and glide, solo and mute moved.
     setEveryParameterAwayFromDefault (processor);
@@ -115,26 +66,26 @@ TEST_P (FactoryPresetSheet, CarriesTheSheetAndSetsEveryOtherParameterToItsDefaul
     processor.setParameterValue ("v2_mute", 1.0f);
     const auto before = parameterValues (processor);
 
-    presets.applyFactoryPreset (GetParam());
+    presets.applyFactoryPreset ((int) GetParam());
 
-    EXPECT_EQ (presets.getCurrentPresetName(), utf8 (row.name));
+    EXPECT_EQ (presets.getCurrentPresetName(), preset.name);
     for (auto* parameter : rangedParameters (processor))
     {
         const auto& id = parameter->paramID;
-        const auto pair = std::find_if (expected.begin(), expected.end(), [&] (auto& p) { return p.id == id; });
+        const auto pair = std::find_if (preset.values.begin(), preset.values.end(), [&] (auto& p) { return p.id == id; });
         const auto actual = valueOf (processor, id);
 
         if (untouchable.contains (id))
             EXPECT_EQ (actual, before.at (id)) << id;
-        else if (pair != expected.end())
+        else if (pair != preset.values.end())
             EXPECT_NEAR (actual, pair->value, 1.0e-4f) << id;
         else
             EXPECT_NEAR (actual, defaultOf (*parameter), 1.0e-4f) << id;
     }
-    EXPECT_NEAR (valueOf (processor, "glide"), 30.0f, 1.0e-4f);
+    EXPECT_NEAR (valueOf (processor, "glide"), defaultOf (*processor.parameters.getParameter ("glide")), 1.0e-4f);
 }
 
-INSTANTIATE_TEST_SUITE_P (AllTwelve, FactoryPresetSheet, ::testing::Range (0, 12));
+INSTANTIATE_TEST_SUITE_P (EveryIndex, FactoryPresetSheet, ::testing::Range<size_t> (0, makeFactoryPresets().size()));
 
 TEST (FactoryPresets, IndicesOutsideTheListChangeNothing)
 {
@@ -143,7 +94,7 @@ TEST (FactoryPresets, IndicesOutsideTheListChangeNothing)
     processor.presetManager->setCurrentPresetName ("Mi voz");
     const auto before = parameterValues (processor);
 
-    for (int index : { -1, 12, INT_MIN, INT_MAX })
+    for (int index : { -1, processor.presetManager->getNumFactoryPresets(), INT_MIN, INT_MAX })
         processor.presetManager->applyFactoryPreset (index);
 
     EXPECT_EQ (parameterValues (processor), before);

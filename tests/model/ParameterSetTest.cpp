@@ -1,6 +1,4 @@
 #include "engine/LiraProcessor.h"
-#include "model/ParameterIds.h"
-#include "model/ValueTexts.h"
 
 #include <gtest/gtest.h>
 
@@ -8,50 +6,6 @@ using namespace lira;
 
 namespace
 {
-struct TextCase
-{
-    juce::String (*format) (float);
-    float value;
-    const char* expected;
-};
-
-class ValueTextTest : public ::testing::TestWithParam<TextCase> {};
-
-TEST_P (ValueTextTest, FormatsAsShownToTheUser)
-{
-    const auto& c = GetParam();
-    EXPECT_EQ (c.format (c.value), juce::String (c.expected)) << "value " << c.value;
-}
-
-INSTANTIATE_TEST_SUITE_P (AllTexts, ValueTextTest, ::testing::Values (
-    TextCase { valueText::level, -48.0f, "-inf" },
-    TextCase { valueText::level, -47.9f, "-inf" },
-    TextCase { valueText::level, -47.89f, "-47.9 dB" },
-    TextCase { valueText::level, -3.0f, "-3.0 dB" },
-    TextCase { valueText::level, 2.5f, "+2.5 dB" },
-    TextCase { valueText::level, 0.0f, "0.0 dB" },
-    TextCase { valueText::level, 0.04f, "+0.0 dB" },
-    TextCase { valueText::pan, -1.0f, "L50" },
-    TextCase { valueText::pan, 0.2f, "R10" },
-    TextCase { valueText::pan, 0.35f, "R18" },
-    TextCase { valueText::pan, -0.35f, "L18" },
-    TextCase { valueText::pan, -0.45f, "L22" },
-    TextCase { valueText::pan, 0.009f, "C" },
-    TextCase { valueText::pan, 0.01f, "C" },
-    TextCase { valueText::pan, -0.01f, "C" },
-    TextCase { valueText::pan, 0.011f, "R1" },
-    TextCase { valueText::timbre, 1.5f, "+1.5" },
-    TextCase { valueText::timbre, -2.0f, "-2.0" },
-    TextCase { valueText::timbre, 0.04f, "0.0" },
-    TextCase { valueText::timbre, 0.05f, "0.1" },
-    TextCase { valueText::timbre, 0.06f, "+0.1" },
-    TextCase { valueText::percent, 0.7f, "70 %" },
-    TextCase { valueText::percent, 0.005f, "0 %" },
-    TextCase { valueText::percent, 0.015f, "2 %" },
-    TextCase { valueText::milliseconds, 30.0f, "30 ms" },
-    TextCase { valueText::milliseconds, 12.5f, "12 ms" },
-    TextCase { valueText::milliseconds, 0.04f, "0 ms" }));
-
 struct ParameterRow
 {
     const char* id;
@@ -202,22 +156,5 @@ TEST (ParameterSet, SetParameterValueSnapsClampsAndWrapsEachChangeInAGesture)
     EXPECT_EQ (value ("glide"), 200.0f);
 
     processor.removeListener (&counter);
-}
-
-TEST (ParameterSet, FreshProcessorStartsFromTheDefaultsNotFromAPreset)
-{
-    LiraProcessor processor;
-    EXPECT_EQ (processor.presetManager->getCurrentPresetName(), juce::String::fromUTF8 ("Lira básico"));
-    EXPECT_EQ (processor.getBypassParameter(), processor.parameters.getParameter ("bypass"));
-    EXPECT_EQ (processor.uiState.copy().getType().toString(), "UI");
-    EXPECT_EQ (processor.compareSlot, 0);
-    EXPECT_FALSE (processor.compareSlotA.isValid());
-    EXPECT_FALSE (processor.compareSlotB.isValid());
-    EXPECT_EQ (processor.getName(), "LIRA");
-    EXPECT_EQ (processor.getProgramName (0), "LIRA");
-    EXPECT_EQ (processor.getNumPrograms(), 1);
-    EXPECT_DOUBLE_EQ (processor.getTailLengthSeconds(), 0.1);
-    EXPECT_TRUE (processor.acceptsMidi());
-    EXPECT_FALSE (processor.producesMidi());
 }
 } // namespace

@@ -1,4 +1,4 @@
-#include "ModelTestSupport.h"
+#include "support/ParameterValues.h"
 
 #include "model/ParameterIds.h"
 #include "model/PresetManager.h"

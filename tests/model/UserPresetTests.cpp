@@ -1,9 +1,8 @@
-#include "ModelTestSupport.h"
-#include "TemporaryHome.h"
+#include "support/ParameterValues.h"
+#include "support/TemporaryHome.h"
 
 #include "model/ParameterIds.h"
 #include "model/PresetManager.h"
-#include "model/SettingsFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -17,12 +16,6 @@ const juce::StringArray untouchable { "bypass", "root", "scale", "outmode" };
 class UserPresets : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE (temporaryHome().isDirectory());
-        presetsFolder().deleteRecursively(); // tests may share one process
-    }
-
     PresetManager& presets() { return *processor.presetManager; }
     static juce::File presetsFolder() { return PresetManager::getPresetsFolder(); }
     static juce::File fileNamed (const juce::String& name)
@@ -43,17 +36,14 @@ protected:
         return names;
     }
 
+    TemporaryHome home;
     LiraProcessor processor;
 };
 
-TEST_F (UserPresets, FoldersLiveInTheDocumentsFolderAndAreCreatedOnEveryCall)
+TEST_F (UserPresets, PresetsLiveInTheSettingsFolderAndTheFolderIsCreatedOnEveryCall)
 {
-    const auto documents = temporaryHome().getChildFile ("Documents");
-    EXPECT_EQ (getSettingsFolder(), documents.getChildFile ("QK-SONIDO").getChildFile ("LIRA"));
-
-    documents.deleteRecursively();
-    EXPECT_TRUE (getSettingsFolder().isDirectory());
-    EXPECT_EQ (presetsFolder(), getSettingsFolder().getChildFile ("Presets"));
+    EXPECT_EQ (presetsFolder(), home.settingsFolder.getChildFile ("Presets"));
+    home.folder.getChildFile ("Documents").deleteRecursively();
     EXPECT_TRUE (presetsFolder().isDirectory());
 }
 

@@ -6,7 +6,7 @@
 #include "model/PresetManager.h"
 #include "panel/Content.h"
 
-#include "../editor/EditorTestSupport.h"
+#include "support/TemporaryHome.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include "panel/ControlIds.h"
 #include "panel/PointerGestures.h"
 
-#include "../editor/EditorTestSupport.h"
+#include "support/TemporaryHome.h"
 
 #include <gtest/gtest.h>
 

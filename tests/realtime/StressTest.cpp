@@ -6,6 +6,7 @@
 #include "support/MidiBytes.h"
 #include "support/Signals.h"
 
+#include "engine/Latency.h"
 #include "engine/LiraProcessor.h"
 
 #include <gtest/gtest.h>
@@ -166,7 +167,7 @@ TEST_P (Stress, SurvivesHostileStreamsAndKeepsAnExactBypass)
         sung = sungTone (220.0, rate, (int) rate, 0.4f, 30.0);
         processor.setRateAndBufferSizeDetails (rate, announced);
         processor.prepareToPlay (rate, announced);
-        EXPECT_EQ (processor.getLatencySamples(), (int) std::ceil (2.0 * (rate / 75.0)) + 64);
+        EXPECT_EQ (processor.getLatencySamples(), lira::latencySamplesAt (rate));
 
         for (int b = 0; b < 150; ++b, ++blockIndex)
         {

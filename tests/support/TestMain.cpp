@@ -1,4 +1,5 @@
 #include "support/AssertionLogger.h"
+#include "support/TemporaryHome.h"
 
 #include <gtest/gtest.h>
 #include <juce_events/juce_events.h>
@@ -16,6 +17,9 @@ int main (int argc, char** argv)
     lira::test::prepareX11ForTests();
    #endif
     ::testing::InitGoogleTest (&argc, argv);
+    // Whatever a test forgets, the real settings folder stays out of reach; tests that need an empty
+    // one make a home of their own inside this one.
+    lira::test::TemporaryHome home;
 
     // Installed first and removed last, so an assertion anywhere in a test's run fails that test.
     lira::test::AssertionLogger assertionLogger;
