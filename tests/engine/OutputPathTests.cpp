@@ -50,7 +50,7 @@ TEST_P (DryPath, IsTheInputDelayedByExactlyTheLatency)
     if (c.setting == Setting::bypassWhilePlaying)
         runner.set ("bypass", 1.0f);
     if (c.setting == Setting::voicesOff)
-        for (int v = 0; v < LiraProcessor::numVoices; ++v)
+        for (int v = 0; v < lira::numVoices; ++v)
             runner.set ("v" + juce::String (v) + "_on", 0.0f);
 
     std::vector<std::vector<float>> input { sungTone (220.0, rate, length, 0.5f, 30.0) };
