@@ -69,9 +69,17 @@ TEST (EditorPointer, RealWindowFollowsDragsClicksArrowsAndCompare)
     auto raw = [&] (const juce::String& id) { return processor.parameters.getRawParameterValue (id)->load(); };
     auto& pan = *processor.parameters.getParameter (lira::ids::voice (0, lira::ids::pan));
 
-    // Hovering: the control's id and the pointing hand; elsewhere nothing and the normal cursor.
+    // Hovering: the control's id and the pointing hand; elsewhere nothing and the normal cursor. On a loaded machine
+    // the window can still be settling (its place arriving from the display server, which also sends the real
+    // pointer's entry): the first hover is repeated for up to three seconds until the window answers it.
     auto& content = editor->getContent();
-    pointer.send ({ 1450.0f, 60.0f }, {});
+    for (int attempt = 0; attempt < 30; ++attempt)
+    {
+        pointer.send ({ 1450.0f, 60.0f }, {});
+        if (content.getHoverId() == 922)
+            break;
+        lira::test::pumpMessages (100);
+    }
     EXPECT_EQ (content.getHoverId(), 922);
     EXPECT_TRUE (content.getMouseCursor() == juce::MouseCursor (juce::MouseCursor::PointingHandCursor));
     pointer.send ({ 440.0f, 530.0f }, {});
