@@ -38,10 +38,8 @@ namespace
 
 void prepareForFile (LiraProcessor& processor, const juce::AudioFormatReader& reader, int blockSize)
 {
-    juce::AudioProcessor::BusesLayout layout;
-    layout.inputBuses.add (reader.numChannels == 1 ? juce::AudioChannelSet::mono() : juce::AudioChannelSet::stereo());
-    layout.outputBuses.add (juce::AudioChannelSet::stereo());
-    processor.setBusesLayout (layout);
+    processor.setBusesLayout (processor.layoutWith (juce::AudioChannelSet::canonicalChannelSet ((int) reader.numChannels),
+                                                    juce::AudioChannelSet::stereo()));
     processor.setNonRealtime (true);
     processor.setRateAndBufferSizeDetails (reader.sampleRate, blockSize);
     processor.prepareToPlay (reader.sampleRate, blockSize);

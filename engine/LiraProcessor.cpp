@@ -13,16 +13,35 @@ namespace
     thread_local LiraProcessor* newestProcessor = nullptr;
 } // namespace
 
-LiraProcessor::LiraProcessor()
-    : AudioProcessor (BusesProperties()
-                          .withInput ("Input", juce::AudioChannelSet::stereo(), true)
-                          .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
+juce::AudioProcessor::BusesProperties LiraProcessor::busesFor (ChordSourceInput chordSourceInput)
+{
+    auto buses = BusesProperties()
+                     .withInput ("Input", juce::AudioChannelSet::stereo(), true)
+                     .withOutput ("Output", juce::AudioChannelSet::stereo(), true);
+    // Off by default, so a host that does not know sidechains sees the buses it always saw.
+    if (chordSourceInput == ChordSourceInput::sidechainBus)
+        buses = buses.withInput ("Acordes", juce::AudioChannelSet::stereo(), false);
+    return buses;
+}
+
+LiraProcessor::ChordSourceInput LiraProcessor::chordSourceInputOfThisProgram() noexcept
+{
+    // The plug-in client names the format before it constructs the processor.
+    return juce::PluginHostType::getPluginLoadedAs() == wrapperType_Standalone ? ChordSourceInput::secondInputChannel
+                                                                                : ChordSourceInput::sidechainBus;
+}
+
+LiraProcessor::LiraProcessor (ChordSourceInput chordSourceInputToUse)
+    : AudioProcessor (busesFor (chordSourceInputToUse)),
       parameters (*this, nullptr, parameterTreeType, createParameterLayout()),
+      chordSourceInput (chordSourceInputToUse),
       parameterReader (parameters),
-      monoBuffer (128, 0.0f)
+      monoBuffer (128, 0.0f),
+      chordBuffer (128, 0.0f)
 {
     presetManager = std::make_unique<PresetManager> (parameters, makeFactoryPresets());
-    presetManager->presetExcludedIds = { ids::bypass, ids::root, ids::scale, ids::outmode };
+    // The key and following the chord source belong to the song and the setup, not to the sound a preset holds.
+    presetManager->presetExcludedIds = { ids::bypass, ids::root, ids::scale, ids::outmode, ids::chFollow };
     presetManager->setCurrentPresetName (utf8 ("Lira básico"));
 
     // Hosts may read the latency before the first prepare.
@@ -55,7 +74,32 @@ bool LiraProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
 
     if (out != mono && out != stereo)
         return false;
-    return in == out || (in == mono && out == stereo);
+    if (in != out && ! (in == mono && out == stereo))
+        return false;
+
+    // The chord source, where there is a bus for it: off, mono or stereo, whatever the main buses are.
+    if (layouts.inputBuses.size() > 1)
+    {
+        const auto chords = layouts.getChannelSet (true, 1);
+        return chords.isDisabled() || chords == mono || chords == stereo;
+    }
+    return true;
+}
+
+juce::AudioProcessor::BusesLayout LiraProcessor::layoutWith (const juce::AudioChannelSet& in, const juce::AudioChannelSet& out,
+                                                             const juce::AudioChannelSet& chordSource) const
+{
+    BusesLayout layout;
+    layout.inputBuses.add (in);
+    if (getBusCount (true) > 1)
+        layout.inputBuses.add (chordSource);
+    layout.outputBuses.add (out);
+    return layout;
+}
+
+void LiraProcessor::holdFollowedChord (std::optional<FollowedChord> chord) noexcept
+{
+    heldChord.store (chord ? chord->pack() : noHeldChord);
 }
 
 void LiraProcessor::setParameterValue (const juce::String& id, float value)
@@ -112,6 +156,8 @@ void LiraProcessor::prepareToPlay (double newSampleRate, int samplesPerBlock)
 
     keyDetector.prepare (sampleRate);
     monoBuffer.assign ((size_t) std::max (64, samplesPerBlock) * 2, 0.0f);
+    chordBuffer.assign (monoBuffer.size(), 0.0f);
+    chordFollower.prepare (sampleRate);
 
     startStreamAfresh();
 }
@@ -133,6 +179,8 @@ void LiraProcessor::startStreamAfresh()
     blockParams = parameterReader.read();
     mix.prepare (sampleRate, blockParams);
     harmonyState = {};
+    chordFollower.reset();
+    following = blockParams.followChords;
 
     traceTickSamples = std::max (64, (int) (sampleRate * 0.01));
     traceTickCounter = 0;
@@ -147,8 +195,30 @@ void LiraProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBu
     if (numChannels < 1 || numSamples == 0)
         return;
 
-    if (getTotalNumInputChannels() == 1 && numChannels >= 2)
-        buffer.copyFrom (1, 0, buffer, 0, 0, numSamples);
+    blockParams = parameterReader.read();
+    // Following starts afresh each time it is switched on, not from a chord heard long ago.
+    if (blockParams.followChords && ! following)
+        chordFollower.reset();
+    following = blockParams.followChords;
+
+    // The chord source is taken first: on its bus or on the second input it may share channels with the output.
+    const auto chordSource = chordSourceChannels (numChannels);
+    const float chordPeak = following ? followChordSource (buffer, chordSource) : 0.0f;
+    const int32_t held = heldChord.load();
+    const auto followed = held != noHeldChord ? FollowedChord::unpack (held) : chordFollower.current();
+    blockParams = blockParams.withFollowedChord (followed);
+
+    // The voice path works on the main buses' channels only.
+    const bool secondInputIsChords = chordSourceInput == ChordSourceInput::secondInputChannel && chordSource.count > 0;
+    const int mainInputs = getMainBusNumInputChannels();
+    const int mainChannels = chordSourceInput == ChordSourceInput::sidechainBus && chordSource.count > 0
+                                 ? std::min (numChannels, std::max (mainInputs, getMainBusNumOutputChannels()))
+                                 : numChannels;
+    juce::AudioBuffer<float> main (buffer.getArrayOfWritePointers(), mainChannels, numSamples);
+
+    // A mono voice, or the standalone's input 1 beside an instrument, sounds on both sides.
+    if ((mainInputs == 1 || secondInputIsChords) && mainChannels >= 2)
+        main.copyFrom (1, 0, main, 0, 0, numSamples);
 
     heldNotes.scan (midi);
     publish (feed.heldNoteCount, heldNotes.count());
@@ -157,9 +227,48 @@ void LiraProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBu
     float inPeak = 0.0f, outPeakL = 0.0f, outPeakR = 0.0f;
     const int chunkSize = (int) monoBuffer.size();
     for (int start = 0; start < numSamples; start += chunkSize)
-        processChunk (buffer, start, std::min (chunkSize, numSamples - start), inPeak, outPeakL, outPeakR);
+        processChunk (main, start, std::min (chunkSize, numSamples - start), inPeak, outPeakL, outPeakR);
 
     publishMeters (inPeak, outPeakL, outPeakR);
+    // The standalone's second input is there whether or not following uses it.
+    publish (feed.chordSourcePresent, chordSourceInput == ChordSourceInput::secondInputChannel ? mainInputs >= 2 && numChannels >= 2
+                                                                                              : chordSource.count > 0);
+    publish (feed.chordSourceLevel, std::max (feed.chordSourceLevel.load() * 0.85f, chordPeak));
+    publish (feed.followedChord, followed.pack());
+}
+
+LiraProcessor::ChannelSpan LiraProcessor::chordSourceChannels (int numChannels) const noexcept
+{
+    const int mainInputs = getMainBusNumInputChannels();
+    if (chordSourceInput == ChordSourceInput::secondInputChannel)
+        return following && mainInputs >= 2 && numChannels >= 2 ? ChannelSpan { 1, 1 } : ChannelSpan {};
+
+    const int count = getBusCount (true) > 1 ? getChannelCountOfBus (true, 1) : 0;
+    return count > 0 && mainInputs + count <= numChannels ? ChannelSpan { mainInputs, count } : ChannelSpan {};
+}
+
+float LiraProcessor::followChordSource (const juce::AudioBuffer<float>& buffer, ChannelSpan span) noexcept
+{
+    float peak = 0.0f;
+    float* mono = chordBuffer.data();
+    const int chunkSize = (int) chordBuffer.size();
+    const float weight = 1.0f / (float) std::max (1, span.count);
+
+    for (int start = 0; span.count > 0 && start < buffer.getNumSamples(); start += chunkSize)
+    {
+        const int n = std::min (chunkSize, buffer.getNumSamples() - start);
+        std::fill (mono, mono + n, 0.0f);
+        for (int ch = span.first; ch < span.first + span.count; ++ch)
+        {
+            const float* in = buffer.getReadPointer (ch, start);
+            for (int i = 0; i < n; ++i)
+                mono[i] += finiteOrZero (in[i]) * weight;
+        }
+        for (int i = 0; i < n; ++i)
+            peak = std::max (peak, std::abs (mono[i]));
+        chordFollower.push (mono, n);
+    }
+    return peak;
 }
 
 void LiraProcessor::processChunk (juce::AudioBuffer<float>& buffer, int start, int numSamples,
@@ -179,7 +288,6 @@ void LiraProcessor::processChunk (juce::AudioBuffer<float>& buffer, int start, i
         keyDetector.push (mono, numSamples);
     }
 
-    blockParams = parameterReader.read();
     mix.setBlockTargets (blockParams, harmonyState.voiceHasNote);
 
     const bool midiMode = blockParams.mode == HarmonyMode::midi;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/ChordFollower.h"
 #include "engine/FundamentalSplit.h"
 #include "engine/KeyDetector.h"
 #include "engine/Latency.h"
@@ -17,12 +18,26 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <memory>
+#include <optional>
 
 /** The harmonizer: tracks the sung pitch, renders up to four harmony voices and mixes them with the dry voice. */
 class LiraProcessor : public juce::AudioProcessor
 {
 public:
-    LiraProcessor();
+    /** Where the chord source comes in. Plug-ins and lira-render have a bus of its own ("Acordes", off until
+        the host switches it on). The standalone app, whose device inputs all arrive on the main bus, takes
+        the main input's second channel while following is on: a singer-guitarist's two-channel interface
+        with the voice on input 1 and the instrument on input 2; the voice path then hears input 1 alone. */
+    enum class ChordSourceInput
+    {
+        sidechainBus,
+        secondInputChannel
+    };
+
+    /** The standalone app's way for the standalone app, the bus everywhere else. */
+    static ChordSourceInput chordSourceInputOfThisProgram() noexcept;
+
+    explicit LiraProcessor (ChordSourceInput chordSourceInput = chordSourceInputOfThisProgram());
     ~LiraProcessor() override;
 
     const juce::String getName() const override { return "LIRA"; }
@@ -56,6 +71,17 @@ public:
     void setStateInformation (const void* data, int sizeInBytes) override;
 
     bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
+
+    /** A layout of this processor's buses: the main input and output, and the chord source where the
+        processor has a bus for it (switched off unless given). */
+    BusesLayout layoutWith (const juce::AudioChannelSet& in, const juce::AudioChannelSet& out,
+                            const juce::AudioChannelSet& chordSource = juce::AudioChannelSet::disabled()) const;
+
+    ChordSourceInput getChordSourceInput() const noexcept { return chordSourceInput; }
+
+    /** Follows this chord in place of what the chord source plays, until called with nothing: tests and tools
+        drive chord following with it without an instrument. Following must still be switched on. Any thread. */
+    void holdFollowedChord (std::optional<lira::FollowedChord> chord) noexcept;
 
     /** The one write path from code into the parameter tree. */
     void setParameterValue (const juce::String& id, float value);
@@ -93,8 +119,17 @@ public:
     const lira::KeyDetector& getKeyDetector() const noexcept { return keyDetector; }
 
 private:
+    static BusesProperties busesFor (ChordSourceInput chordSourceInput);
     /** Clears every state that depends on what was played before; prepare and reset share it. */
     void startStreamAfresh();
+    /** Channels of the block's buffer that carry the chord source, none when there is none. */
+    struct ChannelSpan
+    {
+        int first = 0, count = 0;
+    };
+    ChannelSpan chordSourceChannels (int numChannels) const noexcept;
+    /** Mixes the chord source to mono and feeds it to the follower; returns its peak. */
+    float followChordSource (const juce::AudioBuffer<float>& buffer, ChannelSpan span) noexcept;
     void processChunk (juce::AudioBuffer<float>& buffer, int start, int numSamples, float& inPeak, float& outPeakL, float& outPeakR) noexcept;
     /** A run of at most VoiceMix::maxRun samples: analysis sample by sample, then the voices a
         run at a time, then the mix sample by sample. */
@@ -104,6 +139,7 @@ private:
     void writeTraceTick (float note, int runIndex) noexcept;
     void publishMeters (float inPeak, float outPeakL, float outPeakR) noexcept;
 
+    const ChordSourceInput chordSourceInput;
     lira::ParameterReader parameterReader;
     lira::BlockParameters blockParams;
 
@@ -117,6 +153,12 @@ private:
 
     lira::HeldNotes heldNotes;
     std::vector<float> monoBuffer;
+
+    lira::ChordFollower chordFollower;
+    std::vector<float> chordBuffer;
+    bool following = false;
+    static constexpr int32_t noHeldChord = -1;
+    std::atomic<int32_t> heldChord { noHeldChord };
     lira::SignalRings rings;
     lira::PitchTracker tracker;
     lira::FundamentalSplit fundamentalSplit;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/FollowedChord.h"
 #include "model/KeyResult.h"
 #include "model/VoiceCount.h"
 
@@ -31,6 +32,12 @@ struct AnalysisFeed
     std::array<std::array<std::atomic<float>, traceLength>, traceRows> pitchTrace;
     std::atomic<int> traceWriteCount { 0 };
 
+    /** The chord source: whether there is one at all (a sidechain bus switched on, or the standalone app's
+        second input while following), its peak level, and the chord followed on it (FollowedChord::pack). */
+    std::atomic<bool> chordSourcePresent { false };
+    std::atomic<float> chordSourceLevel { 0.0f };
+    std::atomic<int32_t> followedChord { FollowedChord().pack() };
+
     std::atomic<bool> keyDetectActive { false };
     std::atomic<bool> keyDetectResetRequest { false };
     std::atomic<int> keyDetectGeneration { 0 }; // written before the reset request; results carry it
@@ -53,6 +60,7 @@ struct AnalysisFeed
     }
 };
 
-static_assert (std::atomic<float>::is_always_lock_free && std::atomic<int>::is_always_lock_free,
+static_assert (std::atomic<float>::is_always_lock_free && std::atomic<int>::is_always_lock_free
+                   && std::atomic<int32_t>::is_always_lock_free && std::atomic<bool>::is_always_lock_free,
                "the editor reads the feed without locks");
 } // namespace lira

@@ -24,7 +24,7 @@ ParameterReader::ParameterReader (juce::AudioProcessorValueTreeState& tree)
       chRoot (pointer (tree, ids::chRoot)), chType (pointer (tree, ids::chType)),
       harm (pointer (tree, ids::harm)), width (pointer (tree, ids::width)), dbl (pointer (tree, ids::dbl)),
       air (pointer (tree, ids::air)), glide (pointer (tree, ids::glide)), outmode (pointer (tree, ids::outmode)),
-      bypass (pointer (tree, ids::bypass))
+      bypass (pointer (tree, ids::bypass)), chFollow (pointer (tree, ids::chFollow))
 {
     for (int i = 0; i < (int) voices.size(); ++i)
         voices[(size_t) i] = { pointer (tree, ids::voice (i, ids::on)),  pointer (tree, ids::voice (i, ids::step)),
@@ -65,6 +65,7 @@ BlockParameters ParameterReader::read() const noexcept
     p.glideMs = glide->load();
     p.harmoniesOnly = isOn (outmode);
     p.bypass = isOn (bypass);
+    p.followChords = isOn (chFollow);
     return p;
 }
 } // namespace lira

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/FollowedChord.h"
 #include "model/HarmonyMode.h"
 #include "model/VoiceCount.h"
 
@@ -25,6 +26,7 @@ struct BlockParameters
     std::array<Voice, numVoices> voices {};
     float harm = 0.0f, width = 0.0f, dbl = 0.0f, air = 0.0f, glideMs = 0.0f;
     bool harmoniesOnly = false, bypass = false;
+    bool followChords = false;
 
     bool anySolo() const noexcept
     {
@@ -32,6 +34,20 @@ struct BlockParameters
             if (v.solo)
                 return true;
         return false;
+    }
+
+    /** The same settings with the chord mode's chord taken from the chord source: only while following is on,
+        the mode is chord and the follower knows a chord (it holds the last one through rests). Otherwise
+        "chRoot" and "chType" stay as the user set them. */
+    BlockParameters withFollowedChord (const FollowedChord& followed) const noexcept
+    {
+        BlockParameters p = *this;
+        if (followChords && mode == HarmonyMode::chord && followed.known())
+        {
+            p.chRoot = followed.root;
+            p.chType = followed.type;
+        }
+        return p;
     }
 };
 
@@ -56,5 +72,6 @@ private:
     std::array<VoicePointers, numVoices> voices;
     std::atomic<float>* harm; std::atomic<float>* width; std::atomic<float>* dbl; std::atomic<float>* air;
     std::atomic<float>* glide; std::atomic<float>* outmode; std::atomic<float>* bypass;
+    std::atomic<float>* chFollow;
 };
 } // namespace lira

@@ -18,6 +18,8 @@ inline constexpr const char* air = "air";
 inline constexpr const char* glide = "glide";
 inline constexpr const char* outmode = "outmode";
 inline constexpr const char* bypass = "bypass";
+/** Chord mode follows the chords heard on the chord source; added after the first 48, so older states keep their indices. */
+inline constexpr const char* chFollow = "chFollow";
 
 /** Per-voice suffixes in layout order. */
 inline constexpr const char* on = "on";

@@ -144,6 +144,9 @@ juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout()
                 choiceParameter (ids::outmode, "Salida", outputModeItems(), 0),
                 boolParameter (ids::bypass, "Bypass", false));
 
+    // Later parameters go last: hosts address parameters by position, and older states and presets lack them.
+    layout.add (boolParameter (ids::chFollow, "Seguir acordes", false));
+
     return layout;
 }
 } // namespace lira

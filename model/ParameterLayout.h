@@ -7,7 +7,7 @@ namespace lira
 /** Parameter tree type, saved as the root of the plug-in state. */
 inline constexpr const char* parameterTreeType = "LIRAPARAMS";
 
-/** The 48 host parameters in the order hosts see them. */
+/** The 49 host parameters in the order hosts see them. */
 juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
 
 /** Choice items shared by the layout and the editor's menus. */

@@ -29,28 +29,36 @@ TEST (ProcessorFrame, ReportsTheLatencyOfTheRateBeforeAndAfterPrepare)
     }
 }
 
-TEST (ProcessorFrame, AcceptsMonoAndStereoLayoutsOnly)
+TEST (ProcessorFrame, AcceptsMonoAndStereoLayoutsOnlyWithTheChordSourceOffMonoOrStereo)
 {
-    const auto mono = juce::AudioChannelSet::mono(), stereo = juce::AudioChannelSet::stereo();
-    struct Case { juce::AudioChannelSet in, out; bool supported; };
+    const auto mono = juce::AudioChannelSet::mono(), stereo = juce::AudioChannelSet::stereo(), off = juce::AudioChannelSet::disabled();
+    struct Case { juce::AudioChannelSet in, out, chords; bool supported; };
     const Case cases[] = {
-        { mono, mono, true },
-        { stereo, stereo, true },
-        { mono, stereo, true },
-        { stereo, mono, false },
-        { juce::AudioChannelSet::createLCR(), juce::AudioChannelSet::createLCR(), false },
-        { mono, juce::AudioChannelSet::quadraphonic(), false },
+        { mono, mono, off, true },
+        { stereo, stereo, off, true },
+        { mono, stereo, off, true },
+        { stereo, mono, off, false },
+        { juce::AudioChannelSet::createLCR(), juce::AudioChannelSet::createLCR(), off, false },
+        { mono, juce::AudioChannelSet::quadraphonic(), off, false },
+        { mono, mono, mono, true },
+        { mono, stereo, stereo, true },
+        { stereo, stereo, mono, true },
+        { stereo, mono, stereo, false },
+        { stereo, stereo, juce::AudioChannelSet::createLCR(), false },
     };
 
     LiraProcessor processor;
+    ASSERT_EQ (processor.getBusCount (true), 2);
+    EXPECT_EQ (processor.getBus (true, 1)->getName(), "Acordes");
+    EXPECT_FALSE (processor.getBus (true, 1)->isEnabled()) << "hosts switch the chord source on";
     for (const auto& c : cases)
-    {
-        juce::AudioProcessor::BusesLayout layout;
-        layout.inputBuses.add (c.in);
-        layout.outputBuses.add (c.out);
-        EXPECT_EQ (processor.checkBusesLayoutSupported (layout), c.supported)
-            << c.in.getDescription() << " in, " << c.out.getDescription() << " out";
-    }
+        EXPECT_EQ (processor.checkBusesLayoutSupported (processor.layoutWith (c.in, c.out, c.chords)), c.supported)
+            << c.in.getDescription() << " in, " << c.out.getDescription() << " out, chords " << c.chords.getDescription();
+
+    // The standalone app's processor has no bus for the chord source: its device inputs all come on the main bus.
+    LiraProcessor standalone (LiraProcessor::ChordSourceInput::secondInputChannel);
+    EXPECT_EQ (standalone.getBusCount (true), 1);
+    EXPECT_TRUE (standalone.checkBusesLayoutSupported (standalone.layoutWith (stereo, stereo)));
 }
 
 TEST (ProcessorFrame, HeldNotesFollowNoteOnOffVelocityZeroAndAllNotesOff)

@@ -54,6 +54,7 @@ namespace
         list.push_back ({ "Deslizamiento", "30 ms", 30.0f, false });
         list.push_back ({ "Salida", "Voz + liras", 0.0f, true });
         list.push_back ({ "Bypass", "Off", 0.0f, true });
+        list.push_back ({ "Seguir acordes", "Off", 0.0f, true });
         return list;
     }
 } // namespace

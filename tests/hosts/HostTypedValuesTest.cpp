@@ -18,7 +18,7 @@ namespace
     {
         const auto& all = plugin.getParameters();
         if (format == Format::vst3)
-            return { all.begin(), all.begin() + std::min (48, all.size()) };
+            return { all.begin(), all.begin() + std::min (49, all.size()) };
         std::vector<juce::AudioProcessorParameter*> own;
         for (auto* parameter : all)
             if (parameter != plugin.getBypassParameter())
@@ -53,7 +53,7 @@ TEST_P (HostTypedValues, EveryShownTextReadsBackAsTheSameText)
     auto plugin = loadLira (GetParam());
     ASSERT_NE (plugin, nullptr);
     const auto own = ownParameters (*plugin, GetParam());
-    ASSERT_EQ (own.size(), 48u);
+    ASSERT_EQ (own.size(), 49u);
     for (auto* p : own)
     {
         auto& parameter = *p;

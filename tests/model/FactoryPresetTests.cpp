@@ -12,7 +12,7 @@ using namespace lira::test;
 
 namespace
 {
-const juce::StringArray untouchable { "bypass", "root", "scale", "outmode" };
+const juce::StringArray untouchable { "bypass", "root", "scale", "outmode", "chFollow" };
 
 juce::StringArray idsOf (const FactoryPreset& preset)
 {

@@ -65,9 +65,11 @@ const ParameterRow expectedLayout[] = {
     { "glide", "Deslizamiento", 30, "30 ms" },
     { "outmode", "Salida", 0, "Voz + liras" },
     { "bypass", "Bypass", 0, "Off" },
+    // Added later, after all the others, so every older index keeps its parameter.
+    { "chFollow", "Seguir acordes", 0, "Off" },
 };
 
-TEST (ParameterSet, HostSeesTheFortyEightParametersInOrderWithTheirDefaults)
+TEST (ParameterSet, HostSeesTheFortyNineParametersInOrderWithTheirDefaults)
 {
     LiraProcessor processor;
     const auto& params = processor.getParameters();

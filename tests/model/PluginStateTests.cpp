@@ -87,7 +87,7 @@ TEST (PluginState, RoundTripRestoresEveryParameterAndThePresetName)
     restoreState (restored, block);
 
     const auto values = parameterValues (restored);
-    EXPECT_EQ (values.size(), 48u);
+    EXPECT_EQ (values.size(), 49u);
     EXPECT_EQ (values, parameterValues (source));
     EXPECT_EQ (restored.presetManager->getCurrentPresetName(), "Lira gospel");
 }
@@ -112,9 +112,9 @@ TEST (PluginState, BlockIsTheFrameworksBinaryXmlWithTheUiChildLast)
 
     const auto xml = juce::parseXML (text);
     ASSERT_NE (xml, nullptr);
-    EXPECT_EQ (xml->getNumChildElements(), 49);
+    EXPECT_EQ (xml->getNumChildElements(), 50);
     EXPECT_EQ (xml->getChildByName ("PARAM")->getStringAttribute ("id").isNotEmpty(), true);
-    const auto* ui = xml->getChildElement (48);
+    const auto* ui = xml->getChildElement (49);
     ASSERT_NE (ui, nullptr);
     EXPECT_EQ (ui->getTagName(), "UI");
     EXPECT_EQ (ui->getStringAttribute ("preset"), utf8 ("Trap armonías"));
@@ -174,6 +174,26 @@ TEST (PluginState, PartialBlockChangesOnlyTheParametersItNames)
 
     // The tree keeps its own type, so the next save is a normal block again.
     EXPECT_TRUE (textOf (saveState (s.processor)).contains ("<LIRAPARAMS>"));
+}
+
+TEST (PluginState, AStateSavedBeforeFollowingChordsExistedLoadsEverythingWithFollowingOff)
+{
+    LiraProcessor source;
+    setEveryParameterAwayFromDefault (source);
+    ASSERT_EQ (valueOf (source, "chFollow"), 1.0f);
+    // What an older LIRA saved: the same block without the parameter it did not have yet.
+    auto xml = juce::parseXML (textOf (saveState (source)));
+    ASSERT_NE (xml, nullptr);
+    xml->removeChildElement (xml->getChildByAttribute ("id", "chFollow"), true);
+    juce::MemoryBlock oldBlock;
+    juce::AudioProcessor::copyXmlToBinary (*xml, oldBlock);
+
+    LiraProcessor restored;
+    restoreState (restored, oldBlock);
+
+    auto expected = parameterValues (source);
+    expected["chFollow"] = 0.0f;
+    EXPECT_EQ (parameterValues (restored), expected);
 }
 
 TEST (PluginState, NonFiniteValuesLeaveTheirParametersAsTheyWere)

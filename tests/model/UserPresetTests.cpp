@@ -11,7 +11,7 @@ using namespace lira::test;
 
 namespace
 {
-const juce::StringArray untouchable { "bypass", "root", "scale", "outmode" };
+const juce::StringArray untouchable { "bypass", "root", "scale", "outmode", "chFollow" };
 
 class UserPresets : public ::testing::Test
 {
@@ -156,6 +156,7 @@ TEST_F (UserPresets, LoadingAppliesOnlyWhatTheFileNamesOnTopOfTheCurrentSound)
     write ("Mi carga.vexp", "<vexpreset product=\"OTRO\">"
                             "<p id=\"mode\" v=\"2\"/>"
                             "<P id=\"root\" v=\"4\"/><P id=\"scale\" v=\"3\"/><P id=\"outmode\" v=\"1\"/><P id=\"bypass\" v=\"1\"/>"
+                            "<P id=\"chFollow\" v=\"1\"/>"
                             "<P id=\"nope\" v=\"1\"/><P v=\"1\"/><Q id=\"dbl\" v=\"1\"/>"
                             "<P id=\"v0_lvl\"/><P id=\"v0_del\"/>"
                             "<P id=\"harm\" v=\"0.1\"/><P id=\"harm\" v=\"0.9\"/>"

@@ -62,5 +62,8 @@ INSTANTIATE_TEST_SUITE_P (HostTexts, ValueText, ::testing::Values (
     ValueTextCase { "glide", 30.0f, "30 ms" },
     ValueTextCase { "v1_del", 12.5f, "12 ms" },
     ValueTextCase { "v1_del", 13.5f, "14 ms" },
-    ValueTextCase { "glide", 0.04f, "0 ms" }));
+    ValueTextCase { "glide", 0.04f, "0 ms" },
+    // Switches, the chord following added after the others among them.
+    ValueTextCase { "chFollow", 1.0f, "On" },
+    ValueTextCase { "chFollow", 0.0f, "Off" }));
 } // namespace

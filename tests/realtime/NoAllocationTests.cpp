@@ -42,20 +42,35 @@ const std::vector<Scene> scenes {
     { "midi", { { "mode", choiceValueOf (HarmonyMode::midi) } } },
     { "solo and harmonies only", { { "mode", 0.0f }, { "v1_solo", 1.0f }, { "outmode", 1.0f } } },
     { "bypassed with the key detector", { { "bypass", 1.0f } }, true },
+    { "following the chord source", { { "bypass", 0.0f }, { "mode", choiceValueOf (HarmonyMode::chord) }, { "chFollow", 1.0f } } },
 };
+
+/** The main input's channels and the chord source's, on its bus or on the standalone's second input. */
+struct Inputs
+{
+    int main, chords;
+    LiraProcessor::ChordSourceInput chordSourceInput = LiraProcessor::ChordSourceInput::sidechainBus;
+};
+
+std::ostream& operator<< (std::ostream& os, const Inputs& in)
+{
+    return os << in.main << " in, " << in.chords << " chord channel(s)"
+              << (in.chordSourceInput == LiraProcessor::ChordSourceInput::secondInputChannel ? ", standalone" : "");
+}
 } // namespace
 
-class NoAllocation : public ::testing::TestWithParam<int> {};
+class NoAllocation : public ::testing::TestWithParam<Inputs> {};
 
 TEST_P (NoAllocation, ProcessBlockNeverAllocatesAfterPrepare)
 {
-    const int channels = GetParam();
+    const auto inputs = GetParam();
     constexpr int announced = 512;
-    OfflineRunner runner ({ 48000.0, announced, channels, 2 });
+    OfflineRunner runner ({ 48000.0, announced, inputs.main, 2, inputs.chords, inputs.chordSourceInput });
     auto& processor = runner.processor();
+    const int channels = std::max (processor.getTotalNumInputChannels(), 2);
 
     const auto input = sungTone (220.0, 48000.0, 48000 * 3, 0.4f, 30.0);
-    juce::AudioBuffer<float> buffer (2, announced);
+    juce::AudioBuffer<float> buffer (channels, announced);
     juce::MidiBuffer midi, noMidi;
     midi.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100), 0);
     midi.addEvent (juce::MidiMessage::noteOn (1, 64, (juce::uint8) 100), 3);
@@ -88,8 +103,8 @@ TEST_P (NoAllocation, ProcessBlockNeverAllocatesAfterPrepare)
             const int n = sizes[block % std::size (sizes)];
             if (position + n > (int) input.size())
                 position = 0;
-            buffer.setSize (2, n, false, false, true);
-            for (int ch = 0; ch < 2; ++ch)
+            buffer.setSize (channels, n, false, false, true);
+            for (int ch = 0; ch < channels; ++ch)
                 buffer.copyFrom (ch, 0, input.data() + position, n);
             position += n;
 
@@ -100,7 +115,9 @@ TEST_P (NoAllocation, ProcessBlockNeverAllocatesAfterPrepare)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P (Inputs, NoAllocation, ::testing::Values (1, 2));
+INSTANTIATE_TEST_SUITE_P (Inputs, NoAllocation,
+                          ::testing::Values (Inputs { 1, 0 }, Inputs { 2, 0 }, Inputs { 1, 2 }, Inputs { 2, 1 },
+                                             Inputs { 2, 0, LiraProcessor::ChordSourceInput::secondInputChannel }));
 
 TEST (NoAllocationOnReset, ResetAllocatesNothing)
 {

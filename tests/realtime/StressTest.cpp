@@ -128,10 +128,8 @@ void expectSaneFeed (const AnalysisFeed& feed, double rate, int latencySamples)
 
 void setLayout (LiraProcessor& processor, const Layout& layout)
 {
-    juce::AudioProcessor::BusesLayout buses;
-    buses.inputBuses.add (layout.in == 1 ? juce::AudioChannelSet::mono() : juce::AudioChannelSet::stereo());
-    buses.outputBuses.add (layout.out == 1 ? juce::AudioChannelSet::mono() : juce::AudioChannelSet::stereo());
-    ASSERT_TRUE (processor.setBusesLayout (buses));
+    ASSERT_TRUE (processor.setBusesLayout (processor.layoutWith (juce::AudioChannelSet::canonicalChannelSet (layout.in),
+                                                                 juce::AudioChannelSet::canonicalChannelSet (layout.out))));
 }
 } // namespace
 

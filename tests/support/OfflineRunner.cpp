@@ -4,13 +4,12 @@ namespace lira::test
 {
 OfflineRunner::OfflineRunner() : OfflineRunner (Options {}) {}
 
-OfflineRunner::OfflineRunner (Options options) : opts (options), proc (std::make_unique<LiraProcessor>())
+OfflineRunner::OfflineRunner (Options options)
+    : opts (options), proc (std::make_unique<LiraProcessor> (options.chordSourceInput))
 {
-    const auto setFor = [] (int channels) { return channels == 1 ? juce::AudioChannelSet::mono() : juce::AudioChannelSet::stereo(); };
-    juce::AudioProcessor::BusesLayout layout;
-    layout.inputBuses.add (setFor (opts.inputChannels));
-    layout.outputBuses.add (setFor (opts.outputChannels));
-    const bool accepted = proc->setBusesLayout (layout);
+    const auto setFor = [] (int channels) { return juce::AudioChannelSet::canonicalChannelSet (channels); };
+    const bool accepted = proc->setBusesLayout (proc->layoutWith (setFor (opts.inputChannels), setFor (opts.outputChannels),
+                                                                  setFor (opts.chordSourceChannels)));
     jassert (accepted);
     juce::ignoreUnused (accepted);
 

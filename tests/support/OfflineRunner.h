@@ -18,6 +18,8 @@ public:
         int blockSize = 512;
         int inputChannels = 1;  // 1 = mono in, 2 = stereo in
         int outputChannels = 2; // 1 = mono out, 2 = stereo out
+        int chordSourceChannels = 0; // the chord source's bus: 0 = off, 1 = mono, 2 = stereo
+        LiraProcessor::ChordSourceInput chordSourceInput = LiraProcessor::ChordSourceInput::sidechainBus;
     };
 
     OfflineRunner();
@@ -29,8 +31,8 @@ public:
     /** Sets a parameter by id through the processor's write path. */
     void set (const juce::String& id, float value) { proc->setParameterValue (id, value); }
 
-    /** Processes the input (one vector per input channel, or one mono vector copied to every
-        input channel) and returns the output channels. MIDI events are keyed by absolute sample
+    /** Processes the input (one vector per input channel, the main input's then the chord source's,
+        or one mono vector copied to every input channel) and returns the output channels. MIDI events are keyed by absolute sample
         index; each lands in the block containing it. afterBlock runs after every block with
         the index of the block's first sample. */
     std::vector<std::vector<float>> run (const std::vector<std::vector<float>>& input,
