@@ -44,6 +44,8 @@ ParseResult parseCommandLine (const juce::StringArray& arguments)
             options.detectKey = true;
         else if (arg == "--json")
             options.json = true;
+        else if (arg == "--chords")
+            options.printChords = true;
         else if (arg == "--bits")
         {
             if (! needsValue (value))
@@ -77,6 +79,11 @@ ParseResult parseCommandLine (const juce::StringArray& arguments)
             if (! needsValue (options.midiFile))
                 return fail ("--midi needs a standard MIDI file");
         }
+        else if (arg == "--sidechain")
+        {
+            if (! needsValue (options.sidechainFile))
+                return fail ("--sidechain needs an audio file: the chord source to follow");
+        }
         else if (arg == "--block")
         {
             if (! needsValue (value) || ! parseWholeNumber (value, options.blockSize)
@@ -101,6 +108,12 @@ ParseResult parseCommandLine (const juce::StringArray& arguments)
 
     if (options.presetName.isNotEmpty() && options.presetFile.isNotEmpty())
         return fail ("use either --preset or --preset-file, not both");
+    if (options.printChords && options.sidechainFile.isEmpty())
+        return fail ("--chords needs --sidechain FILE: the chord source to follow");
+    if (options.detectKey && options.sidechainFile.isNotEmpty())
+        return fail ("--detect-key listens to IN only; --sidechain is for rendering");
+    if (options.midiFile.isNotEmpty() && options.sidechainFile.isNotEmpty())
+        return fail ("use either --midi or --sidechain, not both: each chooses its own harmony mode");
 
     const int wanted = options.detectKey ? 1 : 2;
     if (positional.size() != wanted)
@@ -120,6 +133,8 @@ juce::String helpText()
 Usage:
   lira-render IN OUT [options]        render IN through LIRA into the WAV file OUT
   lira-render IN --detect-key [--json] listen to IN and print its key
+  lira-render IN OUT --sidechain FILE [--chords [--json]]
+                                      render IN with chord mode following the chords in FILE
 
 IN may be WAV, AIFF, FLAC or Ogg Vorbis, mono or stereo, at any sample rate. OUT is a stereo WAV at the
 input's rate. OUT is written to a temporary file beside it and moved into place; the input is never
@@ -132,6 +147,11 @@ Options:
                        of the parameter (dB, ms, ...); choices by index or by their text
   --midi FILE.mid      drive the MIDI harmony mode from a standard MIDI file (selects mode MIDI unless
                        --set mode=... says otherwise)
+  --sidechain FILE     the chord source: a guitar or keyboard recording (mono or stereo, at the input's
+                       sample rate) whose chords chord mode follows. Selects mode Acordes and switches
+                       chFollow on unless --set says otherwise; silent past its end, cut at IN's end
+  --chords             after rendering, print the followed chords, one line per change: the time in
+                       seconds and the chord ("12.35  Am"); the render's summary goes to stderr
   --bits 16|24|32f     output sample format (default 24). 16 and 24-bit output clips beyond full scale;
                        lira-render says how many samples clipped
   --gain dB            gain applied to the output, for example --gain -3 (default 0)
@@ -139,7 +159,8 @@ Options:
   --keep-latency       keep the engine's latency at the start instead of aligning OUT with IN
   --detect-key         print the detected key instead of rendering: listens as the editor's detector
                        button does and says "sin certeza" when the button would not set the key
-  --json               machine-readable output for --detect-key, with "accepted": true|false
+  --json               machine-readable output for --detect-key, with "accepted": true|false, and for
+                       --chords, an array of {"time", "chord", "root", "type"}
   --list-parameters    list the parameter ids with their ranges and items
   --help               this text
 
@@ -148,9 +169,10 @@ Examples:
   lira-render take.flac out.wav --set mode=Acordes --set chRoot=D --set v0_step="+5 QUINTA"
   lira-render take.wav out.wav --set outmode="Solo liras" --set v1_on=0 --bits 32f
   lira-render take.wav out.wav --midi chords.mid
+  lira-render take.wav out.wav --sidechain guitar.wav --chords
   lira-render take.wav --detect-key --json
 
-Exit codes: 0 done, 2 bad command line, 3 unreadable input, 4 unknown or unreadable preset,
+Exit codes: 0 done, 2 bad command line, 3 unreadable input or sidechain, 4 unknown or unreadable preset,
 5 malformed MIDI file, 6 output not writable, 7 unknown parameter or value.
 )";
 }

@@ -28,6 +28,8 @@ struct Options
     juce::String presetName, presetFile;
     std::vector<std::pair<juce::String, juce::String>> assignments; // --set ID=VALUE, in order
     juce::String midiFile;
+    juce::String sidechainFile; // the chord source chord mode follows
+    bool printChords = false;
     int blockSize = 512;
     bool keepLatency = false;
     bool detectKey = false;

@@ -1,3 +1,4 @@
+#include "cli/ChordReport.h"
 #include "cli/CommandLine.h"
 #include "cli/KeyReport.h"
 #include "cli/MidiFileEvents.h"
@@ -31,18 +32,20 @@ bool isSameFile (const juce::File& a, const juce::File& b)
     return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
-std::unique_ptr<juce::AudioFormatReader> openInput (juce::AudioFormatManager& formats, const juce::File& file, juce::String& error)
+/** An audio file the program reads: `role` names it in the messages ("input", "sidechain"). */
+std::unique_ptr<juce::AudioFormatReader> openInput (juce::AudioFormatManager& formats, const juce::File& file, juce::String& error,
+                                                    const juce::String& role = "input")
 {
     if (! file.existsAsFile())
     {
-        error = "input file not found: " + file.getFullPathName();
+        error = role + " file not found: " + file.getFullPathName();
         return nullptr;
     }
     std::unique_ptr<juce::AudioFormatReader> reader (formats.createReaderFor (file));
     if (reader == nullptr)
         error = "cannot read " + file.getFullPathName() + ": not a WAV, AIFF, FLAC or Ogg Vorbis file";
     else if (reader->numChannels < 1 || reader->numChannels > 2)
-        error = "only mono or stereo input is supported (" + file.getFileName() + " has "
+        error = "only mono or stereo " + role + " is supported (" + file.getFileName() + " has "
                 + juce::String (reader->numChannels) + " channels)";
     else if (! (reader->sampleRate > 0.0) || reader->lengthInSamples <= 0)
         error = file.getFileName() + " holds no audio";
@@ -68,16 +71,30 @@ int applySettings (LiraProcessor& processor, const Options& options)
     return ExitCode::ok;
 }
 
-bool setsMode (const Options& options)
+bool sets (const Options& options, const char* id)
 {
     for (const auto& assignment : options.assignments)
-        if (assignment.first == ids::mode)
+        if (assignment.first == id)
             return true;
     return false;
 }
 
-int render (const Options& options, LiraProcessor& processor, juce::AudioFormatReader& reader, const juce::File& inputFile,
-            const juce::MidiBuffer& midi)
+/** The sidechain file, checked as the input is and at the input's rate; null with the error set when unusable. */
+std::unique_ptr<juce::AudioFormatReader> openSidechain (juce::AudioFormatManager& formats, const Options& options,
+                                                        const juce::AudioFormatReader& input, juce::String& error)
+{
+    auto reader = openInput (formats, juce::File::getCurrentWorkingDirectory().getChildFile (options.sidechainFile), error, "sidechain");
+    if (reader != nullptr && reader->sampleRate != input.sampleRate)
+    {
+        error = "the sidechain's sample rate (" + juce::String (reader->sampleRate) + " Hz) differs from the input's ("
+                + juce::String (input.sampleRate) + " Hz)";
+        return nullptr;
+    }
+    return reader;
+}
+
+int render (const Options& options, LiraProcessor& processor, juce::AudioFormatReader& reader, juce::AudioFormatReader* chordSource,
+            const juce::File& inputFile, const juce::MidiBuffer& midi)
 {
     const juce::File outputFile = juce::File::getCurrentWorkingDirectory().getChildFile (options.output);
     if (outputFile.isDirectory())
@@ -105,8 +122,14 @@ int render (const Options& options, LiraProcessor& processor, juce::AudioFormatR
     ProgressBar progress ("Rendering");
     const double started = juce::Time::getMillisecondCounterHiRes();
     OutputLevel level (options.gainDecibels, options.bits != 32);
-    const bool rendered = renderFile (processor, reader, midi, options.blockSize, options.keepLatency, level, *writer,
-                                      [&] (double fraction) { progress.update (fraction); });
+    ChordLog chords;
+    const bool rendered = renderFile (processor, reader, chordSource, midi, options.blockSize, options.keepLatency, level, *writer,
+                                      [&] (double fraction) { progress.update (fraction); },
+                                      [&] (juce::int64 samplesDone)
+                                      {
+                                          chords.observe (FollowedChord::unpack (processor.feed.followedChord.load()),
+                                                          (double) samplesDone / reader.sampleRate);
+                                      });
     const bool flushed = rendered && writer->flush();
     writer.reset();
     progress.finish();
@@ -121,8 +144,12 @@ int render (const Options& options, LiraProcessor& processor, juce::AudioFormatR
 
     const double seconds = (double) reader.lengthInSamples / reader.sampleRate;
     const double elapsed = std::max (1e-6, (juce::Time::getMillisecondCounterHiRes() - started) / 1000.0);
-    std::cout << "Rendered " << juce::String (seconds, 2) << " s of audio in " << juce::String (elapsed, 2)
-              << " s (" << juce::String (seconds / elapsed, 1) << "x real time) to " << outputFile.getFullPathName() << std::endl;
+    // With the chords asked for, they are what the program prints; the summary moves out of their way.
+    auto& summary = options.printChords ? std::cerr : std::cout;
+    summary << "Rendered " << juce::String (seconds, 2) << " s of audio in " << juce::String (elapsed, 2)
+            << " s (" << juce::String (seconds / elapsed, 1) << "x real time) to " << outputFile.getFullPathName() << std::endl;
+    if (options.printChords)
+        std::cout << (options.json ? chordReportJson (chords.changes()) : chordReportText (chords.changes())) << std::endl;
     return ExitCode::ok;
 }
 
@@ -164,8 +191,25 @@ int run (const juce::StringArray& arguments)
     if (reader == nullptr)
         return failWith (ExitCode::inputError, error);
 
+    std::unique_ptr<juce::AudioFormatReader> sidechain;
+    if (options.sidechainFile.isNotEmpty())
+    {
+        sidechain = openSidechain (formats, options, *reader, error);
+        if (sidechain == nullptr)
+            return failWith (ExitCode::inputError, error);
+    }
+
     if (const int status = applySettings (processor, options); status != ExitCode::ok)
         return status;
+
+    // A chord source is there to be followed, in chord mode.
+    if (sidechain != nullptr)
+    {
+        if (! sets (options, ids::mode))
+            processor.setParameterValue (ids::mode, choiceValueOf (HarmonyMode::chord));
+        if (! sets (options, ids::chFollow))
+            processor.setParameterValue (ids::chFollow, 1.0f);
+    }
 
     juce::MidiBuffer midi;
     if (options.midiFile.isNotEmpty() && ! options.detectKey)
@@ -173,13 +217,14 @@ int run (const juce::StringArray& arguments)
         const auto midiError = readMidiFile (juce::File::getCurrentWorkingDirectory().getChildFile (options.midiFile), reader->sampleRate, midi);
         if (midiError.isNotEmpty())
             return failWith (ExitCode::midiError, midiError);
-        if (! setsMode (options))
+        if (! sets (options, ids::mode))
             processor.setParameterValue (ids::mode, choiceValueOf (HarmonyMode::midi));
     }
 
     // Settings first, then prepare: the engine starts from them instead of fading towards them.
-    prepareForFile (processor, *reader, options.blockSize);
-    return options.detectKey ? detect (options, processor, *reader) : render (options, processor, *reader, inputFile, midi);
+    prepareForFile (processor, *reader, options.blockSize, sidechain.get());
+    return options.detectKey ? detect (options, processor, *reader)
+                             : render (options, processor, *reader, sidechain.get(), inputFile, midi);
 }
 } // namespace
 

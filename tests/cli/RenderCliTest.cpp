@@ -116,6 +116,7 @@ TEST_F (RenderCli, ErrorsSayWhatIsWrongAndLeaveNoFileBehind)
     const auto input = writeWav ("take.wav", { lira::test::sine (300.0, 48000.0, 4800) }, 48000.0);
     folder.getChildFile ("bad.mid").replaceWithText ("MThd but not really a MIDI file");
     folder.getChildFile ("notes.txt").replaceWithText ("not audio");
+    writeWav ("side44.wav", { lira::test::sine (196.0, 44100.0, 4410) }, 44100.0);
 
     const ErrorCase cases[] = {
         { "missing input", { "nothere.wav", "OUT" }, 3, "not found" },
@@ -132,6 +133,13 @@ TEST_F (RenderCli, ErrorsSayWhatIsWrongAndLeaveNoFileBehind)
         { "gain not a number", { "IN", "OUT", "--gain", "loud" }, 2, "--gain must be a number of dB, not 'loud'" },
         { "gain not finite", { "IN", "OUT", "--gain", "inf" }, 2, "--gain must be a number" },
         { "gain without a value", { "IN", "OUT", "--gain" }, 2, "--gain needs a value" },
+        { "missing sidechain", { "IN", "OUT", "--sidechain", "nothere.wav" }, 3, "sidechain file not found" },
+        { "sidechain not audio", { "IN", "OUT", "--sidechain", "TEXT" }, 3, "cannot read" },
+        { "sidechain at another rate", { "IN", "OUT", "--sidechain", "side44.wav" }, 3, "sidechain's sample rate (44100 Hz) differs" },
+        { "sidechain without a file", { "IN", "OUT", "--sidechain" }, 2, "--sidechain needs an audio file" },
+        { "chords without a sidechain", { "IN", "OUT", "--chords" }, 2, "--chords needs --sidechain" },
+        { "sidechain and midi", { "IN", "OUT", "--sidechain", "IN", "--midi", "BADMIDI" }, 2, "either --midi or --sidechain" },
+        { "sidechain when detecting the key", { "IN", "--detect-key", "--sidechain", "IN" }, 2, "--detect-key listens to IN only" },
     };
 
     for (const auto& c : cases)
@@ -149,7 +157,7 @@ TEST_F (RenderCli, ErrorsSayWhatIsWrongAndLeaveNoFileBehind)
         EXPECT_EQ (result.exitCode, c.exitCode) << c.name << ": " << result.output;
         EXPECT_TRUE (result.output.contains (c.message)) << c.name << ": " << result.output;
         EXPECT_FALSE (folder.getChildFile ("out.wav").exists()) << c.name;
-        EXPECT_EQ (allFilesIn(), 3) << c.name << ": a temporary file was left behind";
+        EXPECT_EQ (allFilesIn(), 4) << c.name << ": a temporary file was left behind";
     }
     EXPECT_GT (input.getSize(), 4800); // the input survived the attempt to overwrite it
 }
@@ -158,7 +166,8 @@ TEST_F (RenderCli, HelpListsTheOptionsWithExamples)
 {
     const auto result = runRender ({ "--help" });
     EXPECT_EQ (result.exitCode, 0);
-    for (const char* option : { "--preset", "--preset-file", "--set", "--midi", "--bits", "--gain", "--block", "--keep-latency", "--detect-key", "--json", "Examples" })
+    for (const char* option : { "--preset", "--preset-file", "--set", "--midi", "--bits", "--gain", "--block", "--keep-latency", "--detect-key",
+                                "--json", "--sidechain", "--chords", "Examples" })
         EXPECT_TRUE (result.output.contains (option)) << option;
 }
 } // namespace
@@ -183,6 +192,35 @@ double centsBetween (double hz, double reference) { return 1200.0 * std::log2 (h
 std::vector<float> steadyStretch (const std::vector<float>& signal, double fromSeconds, double toSeconds, double rate)
 {
     return { signal.begin() + (long) (fromSeconds * rate), signal.begin() + (long) (toSeconds * rate) };
+}
+
+TEST_F (RenderCli, ASidechainOfAnyLengthRendersAsLongAsTheInputAndPrintsOnlyTheChordsOnStdout)
+{
+    const double rate = 48000.0;
+    const int length = (int) rate;
+    const auto input = writeWav ("voice.wav", { lira::test::sungTone (220.0, rate, length) }, rate);
+    const auto shortGuitar = lira::test::sine (196.0, rate, length / 3);
+    const auto longGuitar = lira::test::sine (196.0, rate, length * 2);
+    const auto shorter = writeWav ("short.wav", { shortGuitar, shortGuitar }, rate);
+    const auto longer = writeWav ("long.wav", { longGuitar }, rate);
+
+    for (const auto& sidechain : { shorter, longer })
+    {
+        SCOPED_TRACE (sidechain.getFileName());
+        const auto out = folder.getChildFile ("out.wav");
+        const auto result = runRender ({ input.getFullPathName(), out.getFullPathName(), "--sidechain", sidechain.getFullPathName(),
+                                         "--chords", "--json" },
+                                       juce::ChildProcess::wantStdOut);
+        ASSERT_EQ (result.exitCode, 0) << result.output;
+        EXPECT_EQ (read (out)->lengthInSamples, length);
+
+        // Nothing but the chords, as a JSON array whatever the follower heard.
+        const auto parsed = juce::JSON::parse (result.output);
+        ASSERT_TRUE (parsed.isArray()) << result.output;
+        for (const auto& change : *parsed.getArray())
+            for (const char* field : { "time", "chord", "root", "type" })
+                EXPECT_TRUE (change.hasProperty (field)) << result.output;
+    }
 }
 
 TEST_F (RenderCli, SingsTheHarmonyAboveASungA3)
