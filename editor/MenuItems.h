@@ -39,6 +39,7 @@ inline constexpr int openPresetsFolder = 5001;
 inline constexpr ItemRange keyNoteItems { 1, 12 };
 inline constexpr ItemRange keyKindItems { 100, 100 };
 inline constexpr int startDetection = 500;
+inline constexpr int followChords = 501;
 
 /** Settings menu: the window size in percent of the design size, and the glide in milliseconds. */
 inline constexpr ItemRange windowSizeItems { 101, 199, 1 };
@@ -48,6 +49,7 @@ inline constexpr int settingsAbout = 3;
 inline constexpr int settingsGpu = 4;
 
 static_assert (factoryPresetItems.lastItem() < userPresetItems.firstItem && userPresetItems.lastItem() < savePreset);
-static_assert (keyNoteItems.lastItem() < keyKindItems.firstItem && keyKindItems.lastItem() < startDetection);
+static_assert (keyNoteItems.lastItem() < keyKindItems.firstItem && keyKindItems.lastItem() < startDetection
+               && startDetection < followChords);
 static_assert (settingsGpu < windowSizeItems.firstItem && windowSizeItems.lastItem() < glideItems.firstItem);
 } // namespace lui::menu

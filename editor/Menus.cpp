@@ -77,7 +77,9 @@ MenuModel keyMenu (const juce::AudioProcessorValueTreeState& tree, lira::Harmony
         for (int t = 0; t < 8; ++t)
             kinds.push_back (MenuEntry::item (keyKindItems.item (t), chordSymbol (chordRoot, t) + "   " + text (harmony::chords[(size_t) t].name),
                                               t == chordType));
-        return { MenuEntry::subMenu ("Nota del acorde", notes), MenuEntry::subMenu ("Tipo de acorde", kinds) };
+        return { MenuEntry::subMenu ("Nota del acorde", notes), MenuEntry::subMenu ("Tipo de acorde", kinds), MenuEntry::separator(),
+                 MenuEntry::item (followChords, text ("Seguir los acordes de la entrada «Acordes»"),
+                                  lira::readParameter (tree, ids::chFollow) > 0.5f) };
     }
 
     const int root = current (tree, ids::root);

@@ -42,6 +42,7 @@ public:
         chordRoot = raw (chRoot);
         chordType = raw (chType);
         outputMode = raw (outmode);
+        followChords = raw (chFollow);
         for (size_t k = 0; k < outputs.size(); ++k)
             outputs[k] = tree.getParameter (outputKnobIds[k]);
         for (int i = 0; i < (int) voices.size(); ++i)
@@ -59,7 +60,7 @@ public:
 
     static float normalised (const juce::RangedAudioParameter* p) noexcept { return p != nullptr ? p->getValue() : 0.0f; }
 
-    Raw bypassed, harmonyMode, keyRoot, keyScale, chordRoot, chordType, outputMode;
+    Raw bypassed, harmonyMode, keyRoot, keyScale, chordRoot, chordType, outputMode, followChords;
     std::array<const juce::RangedAudioParameter*, layout::numOutputKnobs> outputs {};   // as outputKnobIds
     std::array<Voice, lira::numVoices> voices;
 };

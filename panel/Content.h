@@ -21,6 +21,8 @@ class LiraProcessor;
 
 namespace lui
 {
+struct FollowView;
+
 /** The editor's one custom-painted panel, laid out and painted in the 1600 x 1000 design space.
     Each section's painter lives in its own file (InputSection, KeyPanel, HarmonyOrb, VoiceStrips,
     HeaderSection, OutputSection); this class holds the animation state they share. */
@@ -96,6 +98,9 @@ public:
 
     /** Wraps a result handler so that it reaches this panel only while the panel exists. */
     std::function<void (int)> resultForThisPanel (std::function<void (Content&, int)> onResult);
+
+    /** What following the chord source shows now: the key panel's name, lamp and status, and the orb's chord. */
+    FollowView followNow() const;
 
     /** Starts a fresh key detection; the processor runs it to its end, editor or not. */
     void startKeyDetection();

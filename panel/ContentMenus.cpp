@@ -115,6 +115,8 @@ void Content::handleKeyResult (lira::HarmonyMode mode, int n)
         processor.setParameterValue (mode == HarmonyMode::chord ? ids::chType : ids::scale, (float) *kind);
     else if (n == menu::startDetection)
         startKeyDetection();
+    else if (n == menu::followChords)
+        toggleParameter (ids::chFollow);
 }
 
 void Content::handleSettingsResult (int n)

@@ -26,7 +26,10 @@ void writeInGesture (juce::RangedAudioParameter& p, float normalised)
 }
 } // namespace
 
-int Content::controlAt (juce::Point<float> p) const noexcept { return lui::controlAt (p); }
+int Content::controlAt (juce::Point<float> p) const noexcept
+{
+    return lui::controlAt (p, lira::harmonyModeAt (areaParameters.harmonyMode.index()) == lira::HarmonyMode::chord);
+}
 
 juce::RangedAudioParameter* Content::parameterOf (int id) const
 {
@@ -123,6 +126,7 @@ void Content::pressAt (juce::Point<float> point)
             switchCompareSlot (processor.parameters, processor.compareSlotA, processor.compareSlotB, processor.compareSlot);
             break;
         case control::bypassButton: toggleParameter (ids::bypass); break;
+        case control::followLamp: toggleParameter (ids::chFollow); break;
         case control::keyDetector:
             if (processor.getKeyDetection().isListening())
                 processor.cancelKeyDetection();

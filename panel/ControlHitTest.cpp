@@ -50,7 +50,7 @@ int voiceControlAt (juce::Point<float> p, int i) noexcept
 }
 } // namespace
 
-int controlAt (juce::Point<float> p) noexcept
+int controlAt (juce::Point<float> p, bool followLampShown) noexcept
 {
     for (int i = 0; i < lira::numVoices; ++i)
         if (const int id = voiceControlAt (p, i); id != control::none)
@@ -83,6 +83,8 @@ int controlAt (juce::Point<float> p) noexcept
         return control::keyDetector;
     if (layout::keyNameArea.contains (p))
         return control::keyName;
+    if (followLampShown && layout::followLamp.contains (p))
+        return control::followLamp;
     for (int t = 0; t < lira::numHarmonyModes; ++t)
         if (layout::modeTab (t).contains (p))
             return control::modeTab (t);

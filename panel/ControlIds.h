@@ -19,6 +19,7 @@ inline constexpr int previousPreset = 901;
 inline constexpr int nextPreset = 902;
 inline constexpr int keyDetector = 905;
 inline constexpr int keyName = 906;
+inline constexpr int followLamp = 907;
 inline constexpr int modeTab (int t) { return 910 + t; }
 inline constexpr int saveButton = 920;
 inline constexpr int compareButton = 921;

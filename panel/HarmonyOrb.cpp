@@ -6,6 +6,7 @@
 #include "model/HarmonyTables.h"
 #include "model/MusicText.h"
 #include "panel/Content.h"
+#include "panel/KeyPanel.h"
 #include "panel/Layout.h"
 #include "panel/PanelValues.h"
 
@@ -94,8 +95,8 @@ void Content::paintOrb (juce::Graphics& g)
 
     dimFactor = orbDimFactor (values.isOn (bypass));
     const auto mode = values.harmonyMode();
-    const auto harmony = orbHarmony (mode, values.index (root), values.index (lira::ids::scale), values.index (chRoot),
-                                     values.index (chType));
+    const auto follow = followNow();
+    const auto harmony = orbHarmony (mode, values.index (root), values.index (lira::ids::scale), follow.chordRoot, follow.chordType);
     const float inputNote = feed.inputNote.load();
 
     outerGlow.draw (g, outerGlowAlpha (inputGlow, dimFactor));

@@ -36,6 +36,22 @@ juce::String detectorReadoutLine (const DetectorReadout& readout)
     return readout.text + juce::String::fromUTF8 (" \xe2\x97\x8f");
 }
 
+FollowView followView (bool following, bool chordSourcePresent, const lira::FollowedChord& followed, int chordRoot, int chordType)
+{
+    FollowView view { following, following && followed.known(), chordRoot, chordType, following && ! (chordSourcePresent && followed.heard) };
+    if (view.showsFollowed)
+    {
+        view.chordRoot = followed.root;
+        view.chordType = followed.type;
+    }
+    return view;
+}
+
+juce::String followLampLine()
+{
+    return juce::String (followLampLabel) + juce::String::fromUTF8 (" \xe2\x97\x8f");
+}
+
 juce::String keyPanelTitle (lira::HarmonyMode mode)
 {
     using lira::HarmonyMode;
@@ -53,6 +69,14 @@ juce::String keyPanelMainText (lira::HarmonyMode mode, int root, int scale, int 
     return keyDisplayName (root, scale);
 }
 
+FollowView Content::followNow() const
+{
+    const auto& feed = processor.feed;
+    return followView (areaParameters.followChords.isOn(), feed.chordSourcePresent.load(),
+                       lira::FollowedChord::unpack (feed.followedChord.load()), areaParameters.chordRoot.index(),
+                       areaParameters.chordType.index());
+}
+
 void Content::paintKeyPanel (juce::Graphics& g)
 {
     const PanelValues values (processor.parameters);
@@ -65,12 +89,24 @@ void Content::paintKeyPanel (juce::Graphics& g)
     drawFixedText (g, *assets, detectorReadoutLine (readout), detectorReadoutText, readout.colour,
                    juce::Justification::centredRight);
 
+    const bool chordMode = mode == lira::HarmonyMode::chord;
+    const auto follow = followNow();
     const auto mainText = keyPanelMainText (mode, values.index (lira::ids::root), values.index (lira::ids::scale),
-                                            values.index (lira::ids::chRoot), values.index (lira::ids::chType),
-                                            processor.feed.heldNoteCount.load());
-    const auto& mainBox = mode == lira::HarmonyMode::chord ? chordMainText : keyMainText;
-    drawFixedText (g, *assets, mainText, mainBox, colourIce.withAlpha ((juce::uint8) (hoverId == control::keyName ? 0xff : 0xeb)),
+                                            follow.chordRoot, follow.chordType, processor.feed.heldNoteCount.load());
+    const auto& mainBox = chordMode ? chordMainText : keyMainText;
+    const auto mainColour = chordMode && follow.showsFollowed ? colourMint : colourIce;
+    drawFixedText (g, *assets, mainText, mainBox, mainColour.withAlpha ((juce::uint8) (hoverId == control::keyName ? 0xff : 0xeb)),
                    juce::Justification::centredLeft);
+
+    if (chordMode)
+    {
+        const bool hovered = hoverId == control::followLamp;
+        const auto lampColour = follow.following ? colourMint.withAlpha ((juce::uint8) (hovered ? 0xff : 0xbf))
+                                                 : (hovered ? colourIce : colourMist);
+        drawFixedText (g, *assets, followLampLine(), followLampText, lampColour, juce::Justification::centredRight);
+        if (follow.noInput)
+            drawFixedText (g, *assets, noChordInputStatus, followStatusText, colourAmber, juce::Justification::centredLeft);
+    }
 
     for (int t = 0; t < lira::numHarmonyModes; ++t)
     {

@@ -50,6 +50,10 @@ inline const Rect keyNameArea { keyBox.getX() + 9.0f, keyBox.getY() + 18.0f, 230
 inline const Rect detectorReadoutArea { keyBox.getRight() - 96.0f, keyBox.getY() + 5.0f, 88.0f, 14.0f };
 /** A press this close around the readout still starts the detector. */
 inline constexpr float detectorReach = 4.0f;
+/** In chord mode, between the chord's name and the tabs: the lamp that switches following the chord source on
+    and off, right-aligned with the last tab, and what following says of the source at the left. */
+inline const Rect followLamp { keyBox.getRight() - 89.0f, keyBox.getY() + 54.0f, 80.0f, 12.0f };
+inline const Rect followStatusArea { keyBox.getX() + 9.0f, keyBox.getY() + 54.0f, 140.0f, 12.0f };
 
 /** Mode tabs t = 0..2 of the key panel. */
 inline Rect modeTab (int t) { return { 574.0f + 79.0f * (float) t, 213.0f, 74.0f, 20.0f }; }

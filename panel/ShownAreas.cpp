@@ -83,17 +83,18 @@ std::vector<ShownArea> Content::shownAreas() const
     // Key panel: the mode, the key or chord and the tabs; the detector's readout pulses on its own.
     const auto mode = lira::harmonyModeAt (parameters.harmonyMode.index());
     const int root = parameters.keyRoot.index(), scale = parameters.keyScale.index();
-    const int chordRoot = parameters.chordRoot.index(), chordType = parameters.chordType.index();
     const int tabHover = hoverAmong (hoverId, [] (int id) { return id >= control::modeTab (0) && id <= control::modeTab (lira::numHarmonyModes - 1); });
+    const auto follow = followNow();
     list.add (sectionArea::keyPanel,
               ValueDigest().add (lira::choiceIndexOf (mode)).add (hoverId == control::keyName).add (tabHover)
-                  .add (keyPanelMainText (mode, root, scale, chordRoot, chordType, feed.heldNoteCount.load())));
+                  .add (keyPanelMainText (mode, root, scale, follow.chordRoot, follow.chordType, feed.heldNoteCount.load()))
+                  .add (follow.following).add (follow.showsFollowed).add (follow.noInput).add (hoverId == control::followLamp));
     const auto readout = detectorReadout (processor.getKeyDetection(), clockSeconds, hoverId == control::keyDetector);
     list.add (detectorReadoutText.area, ValueDigest().add (readout.text).add (readout.colour));
 
     // Harmony orb: labels, orbits, glows and core, the ring markers and the four satellites.
     const float dim = orbDimFactor (parameters.bypassed.isOn());
-    const auto harmony = orbHarmony (mode, root, scale, chordRoot, chordType);
+    const auto harmony = orbHarmony (mode, root, scale, follow.chordRoot, follow.chordType);
     ValueDigest labels;
     labels.add (harmony.base).add (mode == lira::HarmonyMode::midi);
     for (bool inSet : harmony.inSet)

@@ -84,6 +84,12 @@ std::map<int, std::function<void (LiraProcessor&, lui::Content&)>> userActions()
               c.setHoverId (control::menuButton);
           } },
         { 40, [] (LiraProcessor& p, lui::Content& c) { p.cancelKeyDetection(); c.setHoverId (control::none); } },
+        // Following chords: nothing to follow yet, a chord heard, the lamp hovered, the chord held through a rest, off.
+        { 42, [] (LiraProcessor& p, lui::Content&) { p.setParameterValue (mode, 2.0f); p.setParameterValue (chFollow, 1.0f); } },
+        { 43, [] (LiraProcessor& p, lui::Content&) { p.holdFollowedChord (lira::FollowedChord { 7, 2, true }); } },
+        { 44, [] (LiraProcessor&, lui::Content& c) { c.setHoverId (control::followLamp); } },
+        { 45, [] (LiraProcessor& p, lui::Content&) { p.holdFollowedChord (lira::FollowedChord { 4, 1, false }); } },
+        { 46, [] (LiraProcessor& p, lui::Content& c) { p.setParameterValue (chFollow, 0.0f); c.setHoverId (control::none); } },
     };
 }
 

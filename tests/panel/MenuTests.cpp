@@ -136,12 +136,23 @@ TEST_F (MenuFixture, KeyMenuFollowsTheModeCapturedWhenItOpened)
     set (ids::chRoot, 9.0f);
     set (ids::chType, 4.0f);
     const auto chords = lui::menu::keyMenu (processor.parameters, lira::HarmonyMode::chord);
-    ASSERT_EQ (chords.size(), 2u);
+    ASSERT_EQ (chords.size(), 4u);
     EXPECT_EQ (chords[0].caption, "Nota del acorde");
     EXPECT_EQ (chords[0].children[9].caption, "A");
     EXPECT_EQ (chords[1].caption, "Tipo de acorde");
     EXPECT_EQ (chords[1].children[1].caption, "Am   Menor");
+    EXPECT_EQ (chords[2].kind, Kind::separator);
+    EXPECT_EQ (chords[3].number, 501);
+    EXPECT_EQ (chords[3].caption, utf8 ("Seguir los acordes de la entrada «Acordes»"));
     EXPECT_EQ (tickedNumbers (chords), (std::vector<int> { 10, 104 }));
+    set (ids::chFollow, 1.0f);
+    EXPECT_EQ (tickedNumbers (lui::menu::keyMenu (processor.parameters, lira::HarmonyMode::chord)), (std::vector<int> { 10, 104, 501 }));
+
+    // Its item switches following over, back and forth.
+    content->handleKeyResult (lira::HarmonyMode::chord, 501);
+    EXPECT_EQ (raw (ids::chFollow), 0.0f);
+    content->handleKeyResult (lira::HarmonyMode::chord, 501);
+    EXPECT_EQ (raw (ids::chFollow), 1.0f);
 
     // The result sets chord root and type for a menu opened in chord mode, whatever the mode is now.
     set (ids::mode, 0.0f);

@@ -206,6 +206,35 @@ TEST (PanelKeyPanel, TitleAndMainTextPerMode)
     EXPECT_EQ (lui::keyPanelMainText (HarmonyMode::chord, 0, 0, 0, 0, 0), utf8 ("C  \xc2\xb7  Mayor"));
 }
 
+TEST (PanelKeyPanel, FollowingShowsTheFollowedChordOnceKnownAndSaysWhenNothingComesIn)
+{
+    using lira::FollowedChord;
+    struct Case
+    {
+        const char* what;
+        bool following, sourcePresent;
+        FollowedChord followed;
+        lui::FollowView expected;
+    };
+    // The chord chosen by hand is D major (2, 0) throughout.
+    const Case cases[] {
+        { "off", false, true, { 7, 2, true }, { false, false, 2, 0, false } },
+        { "on, hearing G7", true, true, { 7, 2, true }, { true, true, 7, 2, false } },
+        { "on, G7 held through a rest", true, true, { 7, 2, false }, { true, true, 7, 2, true } },
+        { "on, nothing heard yet", true, true, {}, { true, false, 2, 0, true } },
+        { "on, no chord source", true, false, {}, { true, false, 2, 0, true } },
+    };
+    for (const auto& c : cases)
+    {
+        const auto view = lui::followView (c.following, c.sourcePresent, c.followed, 2, 0);
+        EXPECT_EQ (view.following, c.expected.following) << c.what;
+        EXPECT_EQ (view.showsFollowed, c.expected.showsFollowed) << c.what;
+        EXPECT_EQ (view.chordRoot, c.expected.chordRoot) << c.what;
+        EXPECT_EQ (view.chordType, c.expected.chordType) << c.what;
+        EXPECT_EQ (view.noInput, c.expected.noInput) << c.what;
+    }
+}
+
 TEST (PanelVoiceStrips, TextsPerModeAndStep)
 {
     struct Case { HarmonyMode mode; int step; const char* title; const char* label; const char* caption; };

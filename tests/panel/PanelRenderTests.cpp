@@ -230,6 +230,62 @@ TEST_F (RenderFixture, MidiModeAndChordMode)
     EXPECT_EQ (countBright (image, around (tritoneLabel.x, tritoneLabel.y, 10.0f), 0.45f), 0);
 }
 
+TEST_F (RenderFixture, ChordModeShowsTheFollowLampTheFollowedChordAndAMissingInput)
+{
+    lira::test::OfflineRunner runner ({ 48000.0, 512, 1, 2, 1 });
+    auto& processor = runner.processor();
+    processor.setParameterValue ("mode", 2.0f);
+    lui::Content content (processor);
+    const auto& lamp = lui::layout::followLamp;
+    const auto& status = lui::layout::followStatusArea;
+    const auto& name = lui::layout::keyNameArea;
+    // The lamp's small letters are mint only where they cover whole pixels: count clearly green pixels instead.
+    const auto lit = [] (const juce::Image& image, Rect region)
+    {
+        int count = 0;
+        const auto r = region.getSmallestIntegerContainer();
+        for (int y = r.getY(); y < r.getBottom(); ++y)
+            for (int x = r.getX(); x < r.getRight(); ++x)
+                count += image.getPixelAt (x, y).getGreen() > image.getPixelAt (x, y).getRed() + 40 ? 1 : 0;
+        return count;
+    };
+    const auto playBlock = [&] (bool chordsSounding)
+    {
+        runner.run ({ lira::test::silence (512), chordsSounding ? lira::test::sine (196.0, 48000.0, 512) : lira::test::silence (512) });
+        tickFrames (content, 1);
+    };
+
+    // Off: the lamp is unlit and nothing is said of the input.
+    playBlock (true);
+    auto image = render (content);
+    EXPECT_EQ (lit (image, lamp), 0);
+    EXPECT_GT (countBright (image, lamp, 0.35f), 5);
+    EXPECT_EQ (countNear (image, status, lui::colourAmber, 40), 0);
+
+    // On and hearing G7: the lamp and the chord's name in the live colour.
+    processor.setParameterValue ("chFollow", 1.0f);
+    processor.holdFollowedChord (lira::FollowedChord { 7, 2, true });
+    playBlock (true);
+    image = render (content);
+    saveArtefact (image, "panel-chords-following.png");
+    EXPECT_GT (lit (image, lamp), 20);
+    EXPECT_GT (countNear (image, name, lui::colourMint, 40), 30);
+    EXPECT_EQ (countNear (image, status, lui::colourAmber, 40), 0);
+
+    // The same chord held through a rest: "SIN ENTRADA".
+    processor.holdFollowedChord (lira::FollowedChord { 7, 2, false });
+    playBlock (false);
+    image = render (content);
+    saveArtefact (image, "panel-chords-no-input.png");
+    EXPECT_GT (countNear (image, status, lui::colourAmber, 40), 10);
+
+    // Another mode shows neither lamp nor status.
+    processor.setParameterValue ("mode", 0.0f);
+    image = render (content);
+    EXPECT_EQ (countBright (image, lamp, 0.35f), 0);
+    EXPECT_EQ (countNear (image, status, lui::colourAmber, 40), 0);
+}
+
 TEST (PanelBackground, CachedAtThePhysicalScaleAndRebuiltOnlyWhenItMoves)
 {
     LiraProcessor processor;

@@ -180,6 +180,8 @@ TEST (PanelTexts, EveryFixedTextFitsItsBox)
         { "mode tab 0", lui::modeTabText (0), { lui::modeTabLabels[0] } },
         { "mode tab 1", lui::modeTabText (1), { lui::modeTabLabels[1] } },
         { "mode tab 2", lui::modeTabText (2), { lui::modeTabLabels[2] } },
+        { "follow lamp", lui::followLampText, { lui::followLampLine() } },
+        { "follow status", lui::followStatusText, { lui::noChordInputStatus } },
 
         { "orb label, emphasised", lui::orbLabelText ({}, true), letterNames() },
         { "orb label, faint", lui::orbLabelText ({}, false), letterNames() },

@@ -66,6 +66,21 @@ TEST (PanelHitTest, PointsGiveTheirControlsInOrder)
         EXPECT_EQ (lui::controlAt ({ c.x, c.y }), c.id) << c.x << ", " << c.y;
 }
 
+TEST (PanelHitTest, TheFollowLampAnswersOnlyWhileShownAndTakesNothingFromItsNeighbours)
+{
+    struct Case { float x, y; int shown, hidden; };
+    const Case cases[] = {
+        { 726.0f, 199.0f, control::followLamp, control::none }, { 805.9f, 210.9f, control::followLamp, control::none },
+        { 725.9f, 205.0f, control::none, control::none }, { 760.0f, 211.0f, control::none, control::none },
+        { 760.0f, 196.9f, control::keyName, control::keyName }, { 760.0f, 213.0f, control::modeTab (2), control::modeTab (2) },
+    };
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ (lui::controlAt ({ c.x, c.y }, true), c.shown) << c.x << ", " << c.y;
+        EXPECT_EQ (lui::controlAt ({ c.x, c.y }, false), c.hidden) << c.x << ", " << c.y;
+    }
+}
+
 TEST (PanelGestures, DragWheelAndFaderArithmetic)
 {
     using namespace lui::gesture;
@@ -273,5 +288,22 @@ TEST_F (PointerFixture, CompareStoresAThenSwapsAndNeverTouchesBypass)
     EXPECT_EQ (processor.compareSlot, 1);
     EXPECT_NEAR (raw (dbl), 0.9f, 1e-6f);
     EXPECT_EQ (raw (ids::bypass), 0.0f);
+}
+TEST_F (PointerFixture, APressOnTheFollowLampSwitchesFollowingOnlyInChordMode)
+{
+    const juce::Point<float> lamp { 760.0f, 205.0f };
+    for (auto mode : { lira::HarmonyMode::scale, lira::HarmonyMode::midi })
+    {
+        set (ids::mode, lira::choiceValueOf (mode));
+        content.pressAt (lamp);
+        EXPECT_EQ (raw (ids::chFollow), 0.0f);
+    }
+
+    set (ids::mode, lira::choiceValueOf (lira::HarmonyMode::chord));
+    EXPECT_EQ (content.controlAt (lamp), control::followLamp);
+    content.pressAt (lamp);
+    EXPECT_EQ (raw (ids::chFollow), 1.0f);
+    content.pressAt (lamp);
+    EXPECT_EQ (raw (ids::chFollow), 0.0f);
 }
 } // namespace
