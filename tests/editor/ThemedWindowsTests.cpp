@@ -1,14 +1,14 @@
-#include "support/TemporaryHome.h"
 #include "editor/LiraEditor.h"
-#include "editor/LiraLookAndFeel.h"
-#include "editor/SaveDialog.h"
-#include "editor/UserSettings.h"
 #include "formats/LiraPlugin.h"
+#include "look/LiraLookAndFeel.h"
 #include "model/HarmonyMode.h"
 #include "model/ParameterIds.h"
 #include "model/PresetManager.h"
+#include "model/UserSettings.h"
+#include "panel/SaveDialog.h"
 #include "support/Artefacts.h"
 #include "support/MessagePump.h"
+#include "support/TemporaryHome.h"
 
 #include <gtest/gtest.h>
 
