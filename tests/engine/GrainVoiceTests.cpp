@@ -29,8 +29,6 @@ std::vector<float> renderAll (GrainVoice& voice, SyntheticSinger& singer, int fr
 }
 
 std::vector<float> tail (const std::vector<float>& x, int from) { return { x.begin() + from, x.end() }; }
-
-double cents (double hz, double reference) { return 1200.0 * std::log2 (hz / reference); }
 } // namespace
 
 namespace
@@ -162,7 +160,7 @@ TEST_P (GrainVoicePitch, OutputPitchFollowsShiftNotTimbre)
     voice.formantRatio = c.formantRatio;
 
     const auto out = tail (renderAll (voice, singer), 8000);
-    EXPECT_NEAR (cents (estimatePitchHz (out, rate), c.expectedHz), 0.0, 2.0);
+    EXPECT_NEAR (centsBetween (estimatePitchHz (out, rate), c.expectedHz), 0.0, 2.0);
 }
 
 INSTANTIATE_TEST_SUITE_P (Shifts, GrainVoicePitch,
@@ -201,7 +199,7 @@ TEST_P (GrainVoiceUnvoiced, UnvoicedInputKeepsItsPitchWhateverTheShift)
     voice.formantRatio = 1.5f;
 
     const auto out = renderAll (voice, singer);
-    EXPECT_NEAR (cents (estimatePitchHz (tail (out, 8000), rate), 330.0), 0.0, 2.0);
+    EXPECT_NEAR (centsBetween (estimatePitchHz (tail (out, 8000), rate), 330.0), 0.0, 2.0);
     EXPECT_GT (bestLag (out, input, 0, 2 * SyntheticSinger::latency, 8000, length).correlation, 0.999);
 }
 
