@@ -29,6 +29,16 @@ std::vector<float> renderAll (GrainVoice& voice, SyntheticSinger& singer, int fr
 }
 
 std::vector<float> tail (const std::vector<float>& x, int from) { return { x.begin() + from, x.end() }; }
+
+/** A voice prepared at the tests' rate, shifting by `shift` semitones with voiced grains read at `formantRatio`. */
+GrainVoice preparedVoice (float shift = 0.0f, float formantRatio = 1.0f)
+{
+    GrainVoice voice;
+    voice.prepare (rate);
+    voice.shift = shift;
+    voice.formantRatio = formantRatio;
+    return voice;
+}
 } // namespace
 
 namespace
@@ -118,11 +128,10 @@ TEST_P (GrainVoiceReference, RunningWindowMatchesTheDirectFormula)
 {
     // Vibrato keeps the marks and the grains moving; the gaps make idle spells short and long.
     SyntheticSinger singer (sungTone (sungHz, rate, length, 0.4f, 40.0), sungPeriod, true);
-    GrainVoice voice;
-    voice.prepare (rate);
+    auto voice = preparedVoice (GetParam().first, GetParam().second);
     ReferenceVoice reference;
-    voice.shift = reference.shift = GetParam().first;
-    voice.formantRatio = reference.formantRatio = GetParam().second;
+    reference.shift = GetParam().first;
+    reference.formantRatio = GetParam().second;
 
     float worst = 0.0f;
     for (int t = 1; t < length; ++t)
@@ -154,10 +163,7 @@ TEST_P (GrainVoicePitch, OutputPitchFollowsShiftNotTimbre)
 {
     const auto c = GetParam();
     SyntheticSinger singer (sungTone (sungHz, rate, length), sungPeriod, true);
-    GrainVoice voice;
-    voice.prepare (rate);
-    voice.shift = c.shift;
-    voice.formantRatio = c.formantRatio;
+    auto voice = preparedVoice (c.shift, c.formantRatio);
 
     const auto out = tail (renderAll (voice, singer), 8000);
     EXPECT_NEAR (centsBetween (estimatePitchHz (out, rate), c.expectedHz), 0.0, 2.0);
@@ -174,8 +180,7 @@ TEST (GrainVoice, ShiftZeroReproducesTheInputDelayedByTheLatencyAtUnityLevel)
 {
     const auto input = sungTone (sungHz, rate, length);
     SyntheticSinger singer (input, sungPeriod, true);
-    GrainVoice voice;
-    voice.prepare (rate);
+    auto voice = preparedVoice();
     const auto out = renderAll (voice, singer);
 
     const int half = (int) (sungPeriod / 2);
@@ -193,10 +198,7 @@ TEST_P (GrainVoiceUnvoiced, UnvoicedInputKeepsItsPitchWhateverTheShift)
     // Marks 5 ms apart, as the tracker lays them while it hears no pitch.
     const auto input = sine (330.0, rate, length);
     SyntheticSinger singer (input, 240.0, false);
-    GrainVoice voice;
-    voice.prepare (rate);
-    voice.shift = GetParam();
-    voice.formantRatio = 1.5f;
+    auto voice = preparedVoice (GetParam(), 1.5f);
 
     const auto out = renderAll (voice, singer);
     EXPECT_NEAR (centsBetween (estimatePitchHz (tail (out, 8000), rate), 330.0), 0.0, 2.0);
@@ -220,10 +222,7 @@ TEST_P (GrainVoiceGain, GrainShapeGainAndReadRate)
 {
     const auto c = GetParam();
     SyntheticSinger singer (sine (sungHz, rate, 4000), sungPeriod, c.voiced);
-    GrainVoice voice;
-    voice.prepare (rate);
-    voice.shift = c.shift;
-    voice.formantRatio = c.formantRatio;
+    auto voice = preparedVoice (c.shift, c.formantRatio);
     voice.render (singer.at (2000));
 
     ASSERT_GT (voice.activeGrains(), 0);
@@ -261,8 +260,7 @@ TEST_P (GrainVoicePause, LongSilenceRestartsWithNoStaleGrains)
 {
     const auto c = GetParam();
     SyntheticSinger singer (sungTone (sungHz, rate, length), sungPeriod, true);
-    GrainVoice voice;
-    voice.prepare (rate);
+    auto voice = preparedVoice();
     auto render = [&] (int t) { return voice.render (singer.at (t)); };
 
     for (int t = 1; t <= 5000; ++t)
@@ -287,9 +285,7 @@ class GrainVoiceHugeRatio : public ::testing::TestWithParam<float> {};
 TEST_P (GrainVoiceHugeRatio, GrainCountAndSpacingStayBounded)
 {
     SyntheticSinger singer (sungTone (sungHz, rate, 12000), sungPeriod, true);
-    GrainVoice voice;
-    voice.prepare (rate);
-    voice.shift = GetParam();
+    auto voice = preparedVoice (GetParam());
 
     int mostGrains = 0;
     double closest = 1e9;
@@ -316,9 +312,7 @@ TEST (GrainVoice, EmptyMarkRingGivesSilenceAndNoGrains)
     MarkRing marks;
     FundamentalSplit split;
     const float power = 0.25f;
-    GrainVoice voice;
-    voice.prepare (rate);
-    voice.shift = 5.0f;
+    auto voice = preparedVoice (5.0f);
     for (int t = 1; t < 5000; ++t)
     {
         ASSERT_EQ (voice.render ({ t, SyntheticSinger::latency, SyntheticSinger::maxPeriod, ring.data(), ring.data(), SignalRings::mask, marks, split, &power }), 0.0f);
