@@ -1,8 +1,8 @@
 #include "panel/Content.h"
 
-#include "editor/Palette.h"
-#include "editor/Text.h"
 #include "engine/LiraProcessor.h"
+#include "look/Palette.h"
+#include "look/Text.h"
 #include "panel/DevicePixels.h"
 #include "panel/HarmonyOrb.h"
 #include "panel/InputSection.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor/Assets.h"
+#include "look/Assets.h"
 #include "model/HarmonyMode.h"
 #include "model/VoiceCount.h"
 #include "panel/AreaParameters.h"
