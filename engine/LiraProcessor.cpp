@@ -27,8 +27,10 @@ juce::AudioProcessor::BusesProperties LiraProcessor::busesFor (ChordSourceInput 
 LiraProcessor::ChordSourceInput LiraProcessor::chordSourceInputOfThisProgram() noexcept
 {
     // The plug-in client names the format before it constructs the processor.
-    return juce::PluginHostType::getPluginLoadedAs() == wrapperType_Standalone ? ChordSourceInput::secondInputChannel
-                                                                                : ChordSourceInput::sidechainBus;
+    const auto format = juce::PluginHostType::getPluginLoadedAs();
+    if (format == wrapperType_Standalone)
+        return ChordSourceInput::secondInputChannel;
+    return format == wrapperType_LV2 ? ChordSourceInput::none : ChordSourceInput::sidechainBus;
 }
 
 LiraProcessor::LiraProcessor (ChordSourceInput chordSourceInputToUse)
@@ -243,6 +245,8 @@ LiraProcessor::ChannelSpan LiraProcessor::chordSourceChannels (int numChannels) 
     if (chordSourceInput == ChordSourceInput::secondInputChannel)
         return following && mainInputs >= 2 && numChannels >= 2 ? ChannelSpan { 1, 1 } : ChannelSpan {};
 
+    if (chordSourceInput == ChordSourceInput::none)
+        return {};
     const int count = getBusCount (true) > 1 ? getChannelCountOfBus (true, 1) : 0;
     return count > 0 && mainInputs + count <= numChannels ? ChannelSpan { mainInputs, count } : ChannelSpan {};
 }

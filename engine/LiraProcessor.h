@@ -24,17 +24,21 @@
 class LiraProcessor : public juce::AudioProcessor
 {
 public:
-    /** Where the chord source comes in. Plug-ins and lira-render have a bus of its own ("Acordes", off until
+    /** Where the chord source comes in. VST3 and lira-render have a bus of its own ("Acordes", off until
         the host switches it on). The standalone app, whose device inputs all arrive on the main bus, takes
         the main input's second channel while following is on: a singer-guitarist's two-channel interface
-        with the voice on input 1 and the instrument on input 2; the voice path then hears input 1 alone. */
+        with the voice on input 1 and the instrument on input 2; the voice path then hears input 1 alone.
+        The LV2 plug-in has none: the framework's LV2 wrapper (7.0.5) numbers audio inputs before every other
+        port, so a bus would move the ports of existing sessions, and it reads every input port without
+        checking that the host connected it. */
     enum class ChordSourceInput
     {
         sidechainBus,
-        secondInputChannel
+        secondInputChannel,
+        none
     };
 
-    /** The standalone app's way for the standalone app, the bus everywhere else. */
+    /** The second input for the standalone app, none for LV2, the bus everywhere else. */
     static ChordSourceInput chordSourceInputOfThisProgram() noexcept;
 
     explicit LiraProcessor (ChordSourceInput chordSourceInput = chordSourceInputOfThisProgram());

@@ -58,7 +58,7 @@ awk '
     END { for (b in owner) print owner[b], value[b], label[b] }
 ' "$work/dsp.nt" | sort -k1,1 -k2,2n >"$work/points.txt"
 
-[ "$(cut -d' ' -f1 "$work/points.txt" | sort -u | wc -l)" -eq 23 ] || fail "expected 23 enumerated parameters, found $(cut -d' ' -f1 "$work/points.txt" | sort -u | wc -l)"
+[ "$(cut -d' ' -f1 "$work/points.txt" | sort -u | wc -l)" -eq 24 ] || fail "expected 24 enumerated parameters, found $(cut -d' ' -f1 "$work/points.txt" | sort -u | wc -l)"
 # Each parameter's points are 0, 1, ... N-1 (its declared range) with distinct labels.
 awk '{ if ($1 != p) { p = $1; n = 0 } if ($2 != n) { print "FAIL: " $1 " point " n " has value " $2; bad = 1 } n++ } END { exit bad }' \
     "$work/points.txt" || fail "scale points not at the item indices"
