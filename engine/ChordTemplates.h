@@ -10,10 +10,11 @@ namespace lira::chords
 using keys::Chroma;
 
 /** A chord as a template over pitch classes: its tones as intervals above the root, each with a weight,
-    and a bonus for hearing the root in the bass. */
+    and a bonus for hearing the root in the bass. A template may also weigh pitch classes that are not
+    the chord's own, such as where its notes' overtones fall. */
 struct ChordShape
 {
-    static constexpr int maxTones = 4;
+    static constexpr int maxTones = 12;
     int toneCount = 0;
     std::array<int, maxTones> intervals {};
     std::array<double, maxTones> weights {};

@@ -55,6 +55,7 @@ void scoreTake (const std::vector<PlayedSpan>& spans, const std::vector<Followed
             ++first;
 
         double followedAt = never;
+        bool followedBefore = false; // the written chord was shown, and left, earlier in this span
         double previousTime = chord.start;
         const FollowedChord* previous = nullptr;
         for (size_t i = first; i < timeline.size() && timeline[i].seconds < until; ++i)
@@ -64,6 +65,7 @@ void scoreTake (const std::vector<PlayedSpan>& spans, const std::vector<Followed
             previousTime = at.seconds;
             const bool right = namesPlayedChord (at.chord.root, at.chord.type, chord);
 
+            followedBefore = followedBefore || (right && followedAt != never);
             if (! right)
                 followedAt = never;
             else if (followedAt == never)
@@ -74,7 +76,9 @@ void scoreTake (const std::vector<PlayedSpan>& spans, const std::vector<Followed
             {
                 tally.countedSeconds += length;
                 tally.rightSeconds += right ? length : 0.0;
-                if (previous != nullptr && (previous->root != at.chord.root || previous->type != at.chord.type))
+                // A late change onto the written chord is a slow follow, not a flip.
+                const bool lateFollow = right && followedAt == at.seconds && ! followedBefore;
+                if (previous != nullptr && (previous->root != at.chord.root || previous->type != at.chord.type) && ! lateFollow)
                     ++tally.flips;
             }
             if (at.seconds >= soundingUntil + settle)
