@@ -32,6 +32,9 @@ namespace
     constexpr double memoryKeep = 0.9;      // per hop: a time constant of about 0.2 s
     constexpr double attackKeep = 0.3;
     constexpr double frameShare = 0.5;
+    // A frame whose peaks lie this much on one note's harmonic series is that note alone. A root-position
+    // piano chord over its bass comes close (its tones are the bass's overtones), so the limit is high.
+    constexpr double oneNoteLimit = 0.85;
     constexpr int confirmingFrames = 3;
     constexpr double switchMargin = 0.06;
 
@@ -108,7 +111,7 @@ void ChordFollower::prepare (double sampleRate)
     lowBin = std::max (2, (int) (lowestHz / binHz) - 2);
     highBin = std::min (fftSize / 2 - 2, (int) (highestHz / binHz) + 2);
 
-    ring.assign (windowSize, 0.0f);
+    ring.assign (ringSize, 0.0f);
     hann.resize (windowSize);
     for (int i = 0; i < windowSize; ++i)
         hann[(size_t) i] = (float) (0.5 - 0.5 * std::cos (2.0 * pi * (i + 0.5) / windowSize));
@@ -167,7 +170,7 @@ void ChordFollower::pushDecimated (double z) noexcept
     updateHeard (z);
     hopSum += z * z;
     ring[(size_t) ringWrite] = (float) z;
-    ringWrite = (ringWrite + 1) & (windowSize - 1);
+    ringWrite = (ringWrite + 1) & (ringSize - 1);
 
     if (frameStep >= 0 && ++stepCounter >= samplesPerStep)
     {
@@ -225,7 +228,7 @@ bool ChordFollower::windowFrame() noexcept
     double sumSquares = 0.0;
     for (int i = 0; i < windowSize; ++i)
     {
-        const float v = ring[(size_t) ((ringWrite + i) & (windowSize - 1))];
+        const float v = ring[(size_t) ((ringWrite - windowSize + i) & (ringSize - 1))];
         sumSquares += (double) v * v;
         frameInput[(size_t) i] = { v * hann[(size_t) i], 0.0f };
     }
@@ -293,7 +296,35 @@ void ChordFollower::recogniseFrame() noexcept
         bass[pc] = frameShare * bass[pc] + (1.0 - frameShare) * recentBass[pc];
     }
     lastChroma = treble;
+    if (oneNoteShare() >= oneNoteLimit)
+    {
+        pendingFrames = 0; // a lone note, a picked string or a melody's, names no chord
+        return;
+    }
     decide (chords::ChordEvidence (treble, bass, bassWeight));
+}
+
+double ChordFollower::oneNoteShare() const noexcept
+{
+    // The largest share of all the peaks' salience that one note's harmonic series holds.
+    double total = 0.0;
+    for (int i = 0; i < peaks.count; ++i)
+        total += peaks.peaks[(size_t) i].salience;
+    double most = 0.0;
+    for (int i = 0; i < peaks.count && peaks.peaks[(size_t) i].freq < 700.0; ++i)
+    {
+        const double f = peaks.peaks[(size_t) i].freq;
+        double sum = 0.0;
+        for (int j = i; j < peaks.count; ++j)
+        {
+            const double ratio = peaks.peaks[(size_t) j].freq / f;
+            const double h = std::round (ratio);
+            if (h <= 12.0 && std::abs (ratio - h) < 0.03 * h)
+                sum += peaks.peaks[(size_t) j].salience;
+        }
+        most = std::max (most, sum);
+    }
+    return total > 1e-12 ? most / total : 0.0;
 }
 
 void ChordFollower::decide (const chords::ChordEvidence& evidence) noexcept

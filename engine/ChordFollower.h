@@ -56,6 +56,7 @@ public:
     const keys::Chroma& getLastChroma() const noexcept { return lastChroma; }
 
     static constexpr int windowSize = 1024;
+    static constexpr int ringSize = 1024; // a power of two that holds the window
     static constexpr int fftOrder = 11;
     static constexpr int fftSize = 1 << fftOrder;
     static constexpr int hop = 128;
@@ -68,6 +69,7 @@ private:
     bool windowFrame() noexcept;
     void takeLogMagnitudes() noexcept;
     void recogniseFrame() noexcept;
+    double oneNoteShare() const noexcept;
     void decide (const chords::ChordEvidence& evidence) noexcept;
 
     FollowedChord chord;
