@@ -15,28 +15,40 @@ namespace
 {
     constexpr double pi = juce::MathConstants<double>::pi;
 
+    // What is analysed: a chord's notes and their low overtones.
     constexpr double targetRate = 6000.0;
     constexpr double lowestHz = 60.0, highestHz = 1200.0;
     constexpr double bassLimitHz = 300.0, brightLimitHz = 1000.0;
-    constexpr double bassShare = 0.5; // of the best-supported low peak's support, for the lowest note to count
+    // A plucked string's overtones stay strong far up: its 7th reads as a minor seventh, its 9th as a
+    // suspended second, its 15th as a major seventh.
+    constexpr int highestSuppressedHarmonic = 16;
+
+    // How the chromas are matched. The bass only leans: a heavy one swamps a seventh or a third.
+    constexpr double bassShare = 0.5;       // of the best-supported low peak's support, for the lowest note
     constexpr double bassWeight = 0.1;
     constexpr double bassRootBonus = 0.1;
-    constexpr double overtoneDecay = 0.6;
+    constexpr double overtoneDecay = 0.6;   // each overtone in a template weighs this much of the one below
 
+    // Whether the source sounds, and whether a frame says anything.
     constexpr double heardOn = 1e-6;        // -60 dBFS mean square: the source sounds from here...
     constexpr double heardOff = 2.5e-7;     // ...until it stays below -66 dBFS
     constexpr double heardHoldSeconds = 0.06;
     constexpr double analysedRms = 0.0015;  // quieter frames (about -56 dBFS) change nothing
-    constexpr double minimumScore = 0.85;   // a frame whose best chord explains less is no chord
+    constexpr double minimumScore = 0.8;    // a frame whose best chord explains less is no chord
+
+    // The recent frames' chromas and what makes them count less.
     constexpr double attackRise = 5.0;      // a hop this much louder than the one before starts afresh
     constexpr double memoryKeep = 0.9;      // per hop: a time constant of about 0.2 s
     constexpr double attackKeep = 0.3;
-    constexpr double frameShare = 0.5;
-    // A frame whose peaks lie this much on one note's harmonic series is that note alone. A root-position
-    // piano chord over its bass comes close (its tones are the bass's overtones), so the limit is high.
-    constexpr double oneNoteLimit = 0.85;
-    constexpr int confirmingFrames = 3;
-    constexpr double switchMargin = 0.06;
+    constexpr double frameShare = 0.5;      // the newest frame against the recent ones
+
+    // When the chord shown changes.
+    constexpr int confirmingFrames = 3;     // a challenger wins this many frames in a row...
+    constexpr double switchMargin = 0.06;   // ...by this much over the chord shown...
+    constexpr double decisiveMargin = 0.015; // ...and by this much over every other name (E or E7?)
+    constexpr double noteRise = 2.0;        // a hop this much louder than the one before brings a new note;
+    constexpr int freshHops = 24;           // about half a second after it,
+    constexpr double decayingMargin = 0.2;  // a challenger needs this margin instead
 
     /** The chord mode's types as templates: the root weighs most, then the tones that name the chord
         (third, suspended tone, diminished fifth, seventh), then the perfect fifth. Each tone also adds
@@ -145,6 +157,7 @@ void ChordFollower::reset() noexcept
     recentTreble = {};
     recentBass = {};
     hopSum = hopEnergy = previousHopEnergy = 0.0;
+    hopsSinceNote = 0;
 }
 
 void ChordFollower::push (const float* samples, int numSamples) noexcept
@@ -249,7 +262,7 @@ void ChordFollower::recogniseFrame() noexcept
 {
     ++framesAnalysed;
     peaks.find (logMagnitudes.data(), lowBin, highBin, binHz, lowestHz, highestHz);
-    peaks.suppressHarmonics();
+    peaks.suppressHarmonics (highestSuppressedHarmonic);
 
     // The bass chroma hears only the lowest clear note: on a guitar the next string up is often the fifth,
     // well inside any fixed bass band. A low string's fundamental is often weaker than its overtones, so a
@@ -287,6 +300,10 @@ void ChordFollower::recogniseFrame() noexcept
     // together, but each fresh one outweighs the rest in its own frame; a loud new attack (a strum) makes
     // the past count less at once.
     const bool attack = hopEnergy > attackRise * previousHopEnergy && hopEnergy > analysedRms * analysedRms;
+    if (hopEnergy > noteRise * previousHopEnergy && hopEnergy > analysedRms * analysedRms)
+        hopsSinceNote = 0;
+    else
+        hopsSinceNote = std::min (hopsSinceNote + 1, 1 << 20);
     const double keep = attack ? attackKeep : memoryKeep;
     for (size_t pc = 0; pc < treble.size(); ++pc)
     {
@@ -295,42 +312,22 @@ void ChordFollower::recogniseFrame() noexcept
         treble[pc] = frameShare * treble[pc] + (1.0 - frameShare) * recentTreble[pc];
         bass[pc] = frameShare * bass[pc] + (1.0 - frameShare) * recentBass[pc];
     }
-    lastChroma = treble;
-    if (oneNoteShare() >= oneNoteLimit)
-    {
-        pendingFrames = 0; // a lone note, a picked string or a melody's, names no chord
-        return;
-    }
     decide (chords::ChordEvidence (treble, bass, bassWeight));
 }
 
-double ChordFollower::oneNoteShare() const noexcept
+double ChordFollower::runnerUpScore (const chords::ChordEvidence& evidence, const chords::ChordMatch& best) noexcept
 {
-    // The largest share of all the peaks' salience that one note's harmonic series holds.
-    double total = 0.0;
-    for (int i = 0; i < peaks.count; ++i)
-        total += peaks.peaks[(size_t) i].salience;
-    double most = 0.0;
-    for (int i = 0; i < peaks.count && peaks.peaks[(size_t) i].freq < 700.0; ++i)
-    {
-        const double f = peaks.peaks[(size_t) i].freq;
-        double sum = 0.0;
-        for (int j = i; j < peaks.count; ++j)
-        {
-            const double ratio = peaks.peaks[(size_t) j].freq / f;
-            const double h = std::round (ratio);
-            if (h <= 12.0 && std::abs (ratio - h) < 0.03 * h)
-                sum += peaks.peaks[(size_t) j].salience;
-        }
-        most = std::max (most, sum);
-    }
-    return total > 1e-12 ? most / total : 0.0;
+    double second = 0.0;
+    for (int type = 0; type < (int) shapes.size(); ++type)
+        for (int root = 0; root < keys::numPitchClasses; ++root)
+            if (root != best.root || type != best.shape)
+                second = std::max (second, evidence.score (shapes[(size_t) type], root));
+    return second;
 }
 
 void ChordFollower::decide (const chords::ChordEvidence& evidence) noexcept
 {
     const chords::ChordMatch best = evidence.best (shapes);
-    lastMatch = best;
     if (best.root < 0 || best.score < minimumScore)
     {
         pendingFrames = 0;
@@ -352,7 +349,10 @@ void ChordFollower::decide (const chords::ChordEvidence& evidence) noexcept
     }
 
     const double shownScore = chord.known() ? evidence.score (shapes[(size_t) chord.type], chord.root) : 0.0;
-    if (pendingFrames >= confirmingFrames && best.score - shownScore >= switchMargin)
+    // A chord changes when something is played: long after the last note, as the strings die away and
+    // their weakest partials come up, a challenger needs a much clearer win.
+    const double margin = hopsSinceNote <= freshHops ? switchMargin : decayingMargin;
+    if (pendingFrames >= confirmingFrames && best.score - shownScore >= margin && best.score - runnerUpScore (evidence, best) >= decisiveMargin)
     {
         chord.root = best.root;
         chord.type = best.shape;

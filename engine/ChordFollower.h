@@ -15,19 +15,23 @@ namespace lira
 /** Follows the chords a guitar or keyboard plays on the chord source, causally and without
     allocating once prepared.
 
-    The source is decimated to about 6 kHz, which keeps everything up to 2 kHz where a chord's notes and
+    The source is decimated to about 6 kHz, which keeps everything up to 1.2 kHz where a chord's notes and
     their low overtones lie. Every hop of 128 decimated samples (about 21 ms) a 1024-sample window
     (about 170 ms), zero-padded to a 2048-point transform, gives the tonal peaks, which the key detector's
     peaks-to-chroma mapping turns into a treble and a bass chroma. The window is the compromise the
-    follow time sets: the new chord must fill most of it within about 100 ms of its onset, yet its bins
-    must still part the semitones of a guitar's middle strings (a few hundred Hz up); the zero padding
-    only places the peaks more finely. The lowest notes, closer than that, are told apart by their
-    overtones, and the bass chroma then mostly decides which inversion-alike name is meant.
+    follow time sets: the new chord must fill most of it soon after its onset, yet its bins must still
+    part the semitones of a guitar's middle strings (a few hundred Hz up); shorter windows measured far
+    worse. The zero padding only places the peaks more finely. Overtones up to the 16th of a lower peak
+    are weakened, and the bass chroma hears only the lowest note well supported by its own harmonics,
+    as a low string's fundamental is often weaker than its overtones.
 
-    The chromas are matched against the eight chord types of chord mode on all twelve roots with the
-    shared chord-template scorer. A new chord replaces the one shown only when it wins several frames in
-    a row by a margin over it, so a passing note or a muted strum does not flip a held chord; quiet or
-    toneless frames change nothing, so the chord is held through rests.
+    The chromas, averaged with the recent frames' (which a loud attack makes count less), are matched
+    against the eight chord types of chord mode on all twelve roots with the shared chord-template
+    scorer; the templates carry their tones' first overtones, so a plucked triad's overtones do not read
+    as a seventh or a suspended chord. A new chord replaces the one shown only when it wins three frames
+    in a row by a margin over it and clearly over every other name; half a second after the last new
+    note, as the strings die away, it needs a much larger margin. Quiet or toneless frames change
+    nothing, so the chord is held through rests and muted strums.
 
     A frame's work is done in steps, one every samplesPerStep decimated samples, so no short audio block
     carries a whole frame; the steps run at fixed points of the decimated stream, so the results do not
@@ -48,12 +52,8 @@ public:
     /** The chord followed up to the last sample pushed. */
     FollowedChord current() const noexcept { return chord; }
 
-    // Read-only views for tests and tools.
-    double getDecimatedRate() const noexcept { return decRate; }
+    /** Spectral frames loud enough to be analysed since the reset, for tests and tools. */
     int64_t getFramesAnalysed() const noexcept { return framesAnalysed; }
-    double getTuningCents() const noexcept { return tuningCents; }
-    const chords::ChordMatch& getLastMatch() const noexcept { return lastMatch; }
-    const keys::Chroma& getLastChroma() const noexcept { return lastChroma; }
 
     static constexpr int windowSize = 1024;
     static constexpr int ringSize = 1024; // a power of two that holds the window
@@ -69,8 +69,8 @@ private:
     bool windowFrame() noexcept;
     void takeLogMagnitudes() noexcept;
     void recogniseFrame() noexcept;
-    double oneNoteShare() const noexcept;
     void decide (const chords::ChordEvidence& evidence) noexcept;
+    static double runnerUpScore (const chords::ChordEvidence& evidence, const chords::ChordMatch& best) noexcept;
 
     FollowedChord chord;
     bool prepared = false;
@@ -103,9 +103,8 @@ private:
     // The chromas of the recent frames, and the energy of the last two hops, for telling attacks.
     keys::Chroma recentTreble {}, recentBass {};
     double hopSum = 0.0, hopEnergy = 0.0, previousHopEnergy = 0.0;
+    int hopsSinceNote = 0;
 
-    chords::ChordMatch lastMatch;
-    keys::Chroma lastChroma {};
     int pendingRoot = -1, pendingType = -1, pendingFrames = 0;
 };
 } // namespace lira
