@@ -1,4 +1,5 @@
 #include "engine/KeyDetector.h"
+#include "support/Signals.h"
 
 #include <benchmark/benchmark.h>
 
@@ -12,20 +13,19 @@ namespace
 std::vector<float> listeningMaterial (double sampleRate)
 {
     constexpr double twoPi = 6.283185307179586;
-    const auto hz = [] (double note) { return 440.0 * std::pow (2.0, (note - 69.0) / 12.0); };
     const int length = (int) (4.0 * sampleRate);
     std::vector<float> out ((size_t) length, 0.0f);
 
     for (double note : { 45.0, 57.0, 60.0, 64.0 }) // A minor with A2 in the bass
         for (int h = 1; h <= 6; ++h)
             for (int i = 0; i < length; ++i)
-                out[(size_t) i] += (float) (0.06 / h * std::sin (twoPi * h * hz (note) * i / sampleRate));
+                out[(size_t) i] += (float) (0.06 / h * std::sin (twoPi * h * lira::test::noteToHz (note) * i / sampleRate));
 
     const double melody[] { 69.0, 72.0, 76.0, 71.0 };
     double phase = 0.0;
     for (int i = 0; i < length; ++i)
     {
-        phase += twoPi * hz (melody[(size_t) (i / (int) sampleRate) % 4]) / sampleRate;
+        phase += twoPi * lira::test::noteToHz (melody[(size_t) (i / (int) sampleRate) % 4]) / sampleRate;
         for (int h = 1; h <= 8; ++h)
             out[(size_t) i] += (float) (0.12 / h * std::sin (h * phase));
     }

@@ -1,10 +1,10 @@
 #include "editor/LiraEditor.h"
 
 #include "editor/GpuChoice.h"
-#include "editor/Palette.h"
-#include "editor/UserSettings.h"
 #include "engine/LiraProcessor.h"
+#include "look/Palette.h"
 #include "model/PluginState.h"
+#include "model/UserSettings.h"
 
 namespace
 {

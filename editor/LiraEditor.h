@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor/LiraLookAndFeel.h"
+#include "look/LiraLookAndFeel.h"
 #include "model/SaveDebounce.h"
 #include "panel/Content.h"
 #include "panel/Layout.h"

@@ -1,8 +1,8 @@
 #include "panel/Content.h"
 
-#include "editor/Palette.h"
-#include "editor/Text.h"
 #include "engine/LiraProcessor.h"
+#include "look/Palette.h"
+#include "look/Text.h"
 #include "panel/DevicePixels.h"
 #include "panel/HarmonyOrb.h"
 #include "panel/InputSection.h"
@@ -62,8 +62,10 @@ void Content::tick (double dt)
     readTraceRings (feed, rings);
     traceCentre += (sungMean (rings[0].data(), traceLength) - traceCentre) * 0.1f;
 
+    // Joined into a few boxes: the window then blits the frame through a clip of few rectangles, which the renderer
+    // cuts the frame to with less work than to the many small areas that change while the voice sounds.
     const auto changed = frame.changedAreas (shownAreas());
-    for (const auto& area : changed)
+    for (const auto& area : joinedRectangles ({ changed.begin(), changed.end() }))
     {
         requestedAreas.add (area);
         repaint (area);
@@ -73,8 +75,9 @@ void Content::tick (double dt)
 void Content::paint (juce::Graphics& g)
 {
     const auto scale = g.getInternalContext().getPhysicalPixelScaleFactor();
-    const auto painted = frame.update (scale, shownAreas(), [this] (juce::Graphics& frameGraphics, const juce::RectangleList<int>& where)
-                                       { paintPanel (frameGraphics, where); });
+    const auto painted = frame.update (scale, shownAreas(), [this] (juce::Graphics& frameGraphics, const juce::RectangleList<int>& where,
+                                                                    juce::Rectangle<int> deviceClip)
+                                       { paintPanel (frameGraphics, where, deviceClip); });
     frame.draw (g);
 
     // A value that moved between the tick and this paint changed pixels no tick asked for: they reach the screen with
@@ -85,8 +88,9 @@ void Content::paint (juce::Graphics& g)
     requestedAreas.clear();
 }
 
-void Content::paintPanel (juce::Graphics& g, const juce::RectangleList<int>& where)
+void Content::paintPanel (juce::Graphics& g, const juce::RectangleList<int>& where, juce::Rectangle<int> deviceClip)
 {
+    paintDeviceClip = deviceClip;
     paintBackground (g);
     if (where.intersectsRectangle (sectionArea::header))
         paintHeader (g);
@@ -121,7 +125,7 @@ void Content::paintBackground (juce::Graphics& g)
     }
 
     if (cachedBackground.isValid() && ! g.getClipBounds().isEmpty())
-        drawAtDevicePixel (g, cachedBackground, {}, s);
+        drawAtDevicePixel (g, cachedBackground, {}, s, paintDeviceClip);
 }
 
 void Content::paintValueBubble (juce::Graphics& g)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor/Assets.h"
+#include "look/Assets.h"
 #include "model/HarmonyMode.h"
 #include "model/VoiceCount.h"
 #include "panel/AreaParameters.h"
@@ -54,8 +54,9 @@ public:
     void paint (juce::Graphics& g) override;
     void resized() override {}
 
-    /** Paints the whole panel in design units, leaving out the sections that lie outside `where`. */
-    void paintPanel (juce::Graphics& g, const juce::RectangleList<int>& where);
+    /** Paints the whole panel in design units, leaving out the sections that lie outside `where`. `deviceClip` is the
+        context's clip in device pixels when it is one known rectangle (the kept frame's repaints), or empty. */
+    void paintPanel (juce::Graphics& g, const juce::RectangleList<int>& where, juce::Rectangle<int> deviceClip = {});
 
     /** What each area of the panel shows now: its place and a digest of the values it is drawn from
         (ShownAreas.cpp). The list always has the same areas in the same order. */
@@ -159,6 +160,7 @@ private:
 
     PanelFrame frame;
     juce::RectangleList<int> requestedAreas;
+    juce::Rectangle<int> paintDeviceClip; // during paintPanel: its device clip, or empty when not known
 
     // The orb's two wide glows, pre-rendered at the device scale (see GlowImage).
     GlowImage outerGlow;

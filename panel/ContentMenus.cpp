@@ -1,14 +1,14 @@
 #include "panel/Content.h"
 
-#include "editor/AboutBox.h"
-#include "editor/LiraLookAndFeel.h"
-#include "editor/Menus.h"
-#include "editor/SaveDialog.h"
-#include "editor/UserSettings.h"
 #include "engine/LiraProcessor.h"
+#include "look/LiraLookAndFeel.h"
 #include "model/ParameterAccess.h"
 #include "model/ParameterIds.h"
 #include "model/PresetManager.h"
+#include "model/UserSettings.h"
+#include "panel/AboutBox.h"
+#include "panel/Menus.h"
+#include "panel/SaveDialog.h"
 
 namespace lui
 {

@@ -33,7 +33,7 @@ void GlowImage::rebuild (float s)
         }
 }
 
-void GlowImage::draw (juce::Graphics& g, float alpha)
+void GlowImage::draw (juce::Graphics& g, float alpha, juce::Rectangle<int> deviceClip)
 {
     const auto opacity = drawnOpacity (alpha);
     if (opacity == 0)
@@ -48,6 +48,6 @@ void GlowImage::draw (juce::Graphics& g, float alpha)
     // same byte.
     juce::Graphics::ScopedSaveState state (g);
     g.setOpacity ((float) opacity / 255.0f);
-    drawAtDevicePixel (g, image, origin, scale);
+    drawAtDevicePixel (g, image, origin, scale, deviceClip);
 }
 } // namespace lui

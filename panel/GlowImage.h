@@ -14,8 +14,8 @@ class GlowImage
 public:
     GlowImage (juce::Point<float> centre, float radius, juce::Colour colour);
 
-    /** Paints the glow with `alpha` at its centre. */
-    void draw (juce::Graphics& g, float alpha);
+    /** Paints the glow with `alpha` at its centre; `deviceClip` as for drawAtDevicePixel. */
+    void draw (juce::Graphics& g, float alpha, juce::Rectangle<int> deviceClip = {});
 
     /** The opacity `draw` blits with for an alpha: the framework keeps it as a byte, so alphas with equal bytes
         draw the same pixels. 0 when nothing is drawn. */

@@ -1,8 +1,8 @@
 #include "panel/HarmonyOrb.h"
 
-#include "editor/Palette.h"
-#include "editor/Text.h"
 #include "engine/LiraProcessor.h"
+#include "look/Palette.h"
+#include "look/Text.h"
 #include "model/HarmonyTables.h"
 #include "model/MusicText.h"
 #include "panel/Content.h"
@@ -98,7 +98,7 @@ void Content::paintOrb (juce::Graphics& g)
                                      values.index (chType));
     const float inputNote = feed.inputNote.load();
 
-    outerGlow.draw (g, outerGlowAlpha (inputGlow, dimFactor));
+    outerGlow.draw (g, outerGlowAlpha (inputGlow, dimFactor), paintDeviceClip);
 
     for (int k = 0; k < 12; ++k)
     {
@@ -135,9 +135,9 @@ void Content::paintOrb (juce::Graphics& g)
     for (int v = 0; v < lira::numVoices; ++v)
         paintSatellite (g, v, false);
 
-    innerGlow.draw (g, innerGlowAlpha (inputGlow, dimFactor));
+    innerGlow.draw (g, innerGlowAlpha (inputGlow, dimFactor), paintDeviceClip);
 
-    sphereLayer.draw (g);
+    sphereLayer.draw (g, paintDeviceClip);
 
     const float r = orbCoreRadius (inputGlow, dimFactor);
     const juce::Colour halo (0xff9fe4ffu);

@@ -1,7 +1,7 @@
 #include "panel/HeaderSection.h"
 
-#include "editor/Palette.h"
 #include "engine/LiraProcessor.h"
+#include "look/Palette.h"
 #include "panel/Content.h"
 #include "panel/ControlIds.h"
 #include "panel/Layout.h"

@@ -1,7 +1,7 @@
 #include "panel/OutputSection.h"
 
-#include "editor/Palette.h"
 #include "engine/LiraProcessor.h"
+#include "look/Palette.h"
 #include "panel/Content.h"
 #include "panel/KnobParameters.h"
 #include "panel/Layout.h"

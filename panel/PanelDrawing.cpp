@@ -1,6 +1,6 @@
 #include "panel/PanelDrawing.h"
 
-#include "editor/Palette.h"
+#include "look/Palette.h"
 #include "model/ParameterIds.h"
 #include "panel/ControlIds.h"
 #include "panel/KnobParameters.h"

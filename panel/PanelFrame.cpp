@@ -8,6 +8,23 @@
 
 namespace lui
 {
+std::vector<juce::Rectangle<int>> joinedRectangles (std::vector<juce::Rectangle<int>> rects)
+{
+    for (bool joined = true; joined;)
+    {
+        joined = false;
+        for (size_t i = 0; i < rects.size() && ! joined; ++i)
+            for (size_t j = i + 1; j < rects.size() && ! joined; ++j)
+                if (rects[i].expanded (1).intersects (rects[j]))
+                {
+                    rects[i] = rects[i].getUnion (rects[j]);
+                    rects.erase (rects.begin() + (long) j);
+                    joined = true;
+                }
+    }
+    return rects;
+}
+
 namespace
 {
 const juce::Rectangle<int> wholePanel { 0, 0, (int) layout::designWidth, (int) layout::designHeight };
@@ -60,24 +77,6 @@ juce::RectangleList<int> PanelFrame::update (float newScale, const std::vector<S
 
 namespace
 {
-/** The device rectangles to paint: overlapping or touching ones joined into their bounding box. */
-std::vector<juce::Rectangle<int>> joinedRectangles (std::vector<juce::Rectangle<int>> rects)
-{
-    for (bool joined = true; joined;)
-    {
-        joined = false;
-        for (size_t i = 0; i < rects.size() && ! joined; ++i)
-            for (size_t j = i + 1; j < rects.size() && ! joined; ++j)
-                if (rects[i].expanded (1).intersects (rects[j]))
-                {
-                    rects[i] = rects[i].getUnion (rects[j]);
-                    rects.erase (rects.begin() + (long) j);
-                    joined = true;
-                }
-    }
-    return rects;
-}
-
 void copyPixels (const juce::Image& from, juce::Image& to, juce::Rectangle<int> area)
 {
     const juce::Image::BitmapData source (from, juce::Image::BitmapData::readOnly);
@@ -117,7 +116,7 @@ void PanelFrame::paintInto (const juce::RectangleList<int>& designAreas, const P
             juce::Graphics g (image);
             g.reduceClipRegion (clip);
             g.addTransform (juce::AffineTransform::scale (scale));
-            paint (g, juce::RectangleList<int> ((clip.toFloat() / scale).getSmallestIntegerContainer()));
+            paint (g, juce::RectangleList<int> ((clip.toFloat() / scale).getSmallestIntegerContainer()), clip);
         }
         for (const auto& [column, copy] : kept)
             copyPixels (copy, image, column);

@@ -16,14 +16,19 @@ struct ShownArea
     std::uint64_t digest = 0;
 };
 
+/** Rectangles that overlap or touch joined into their bounding box, until none do. Painting a few boxes costs the
+    renderer less than cutting to a clip of many small rectangles. */
+std::vector<juce::Rectangle<int>> joinedRectangles (std::vector<juce::Rectangle<int>> rects);
+
 /** The panel's last frame, kept at device resolution, and what each of its areas showed in it. A new frame paints only
     the areas whose digest or place changed, both where they were and where they are now, from the background up, so
     the kept frame always equals a full repaint of the same state pixel for pixel. */
 class PanelFrame
 {
 public:
-    /** Paints the whole panel in design units; it may skip whatever lies outside `where` (design units). */
-    using Painter = std::function<void (juce::Graphics& g, const juce::RectangleList<int>& where)>;
+    /** Paints the whole panel in design units; it may skip whatever lies outside `where` (design units). The context's
+        clip is exactly `deviceClip`, in device pixels. */
+    using Painter = std::function<void (juce::Graphics& g, const juce::RectangleList<int>& where, juce::Rectangle<int> deviceClip)>;
 
     /** The design-space rectangles that differ between the kept frame and `now` (one entry per area, always in the same
         order); the whole panel when nothing has been kept yet. */

@@ -1,6 +1,6 @@
 #include "panel/PanelTexts.h"
 
-#include "editor/Text.h"
+#include "look/Text.h"
 
 namespace lui
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor/Assets.h"
+#include "look/Assets.h"
 
 #include <juce_graphics/juce_graphics.h>
 

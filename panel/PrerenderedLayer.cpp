@@ -20,7 +20,7 @@ void PrerenderedLayer::rebuild (float s)
     painter (g);
 }
 
-void PrerenderedLayer::draw (juce::Graphics& g)
+void PrerenderedLayer::draw (juce::Graphics& g, juce::Rectangle<int> deviceClip)
 {
     const float s = g.getInternalContext().getPhysicalPixelScaleFactor();
     if (s <= 0.0f)
@@ -30,6 +30,6 @@ void PrerenderedLayer::draw (juce::Graphics& g)
 
     juce::Graphics::ScopedSaveState state (g);
     g.setOpacity (1.0f);
-    drawAtDevicePixel (g, image, origin, scale);
+    drawAtDevicePixel (g, image, origin, scale, deviceClip);
 }
 } // namespace lui

@@ -14,7 +14,8 @@ public:
     /** `paint` draws the part in design units, inside `designBounds`. */
     PrerenderedLayer (juce::Rectangle<float> designBounds, std::function<void (juce::Graphics&)> paint);
 
-    void draw (juce::Graphics& g);
+    /** `deviceClip` as for drawAtDevicePixel. */
+    void draw (juce::Graphics& g, juce::Rectangle<int> deviceClip = {});
 
     const juce::Image& getImage() const noexcept { return image; }
 

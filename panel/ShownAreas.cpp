@@ -1,7 +1,7 @@
 #include "panel/Content.h"
 
-#include "editor/Text.h"
 #include "engine/LiraProcessor.h"
+#include "look/Text.h"
 #include "model/MusicText.h"
 #include "model/PresetManager.h"
 #include "panel/ControlIds.h"

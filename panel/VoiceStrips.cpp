@@ -1,8 +1,8 @@
 #include "panel/VoiceStrips.h"
 
-#include "editor/Palette.h"
-#include "editor/Text.h"
 #include "engine/LiraProcessor.h"
+#include "look/Palette.h"
+#include "look/Text.h"
 #include "model/HarmonyTables.h"
 #include "model/MusicText.h"
 #include "panel/Content.h"

@@ -168,6 +168,8 @@ TEST_F (RenderCli, HelpListsTheOptionsWithExamples)
 
 namespace
 {
+using lira::test::centsBetween;
+
 std::vector<float> readChannel (const juce::File& file, int channel)
 {
     juce::AudioFormatManager formats;
@@ -177,8 +179,6 @@ std::vector<float> readChannel (const juce::File& file, int channel)
     reader->read (&buffer, 0, buffer.getNumSamples(), 0, true, true);
     return { buffer.getReadPointer (channel), buffer.getReadPointer (channel) + buffer.getNumSamples() };
 }
-
-double centsBetween (double hz, double reference) { return 1200.0 * std::log2 (hz / reference); }
 
 std::vector<float> steadyStretch (const std::vector<float>& signal, double fromSeconds, double toSeconds, double rate)
 {

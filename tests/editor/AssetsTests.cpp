@@ -1,9 +1,9 @@
-#include "support/TemporaryHome.h"
-#include "editor/Assets.h"
 #include "editor/LiraEditor.h"
-#include "editor/Text.h"
-#include "editor/UserSettings.h"
 #include "formats/LiraPlugin.h"
+#include "look/Assets.h"
+#include "look/Text.h"
+#include "model/UserSettings.h"
+#include "support/TemporaryHome.h"
 
 #include <gtest/gtest.h>
 

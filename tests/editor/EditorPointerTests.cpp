@@ -1,12 +1,12 @@
-#include "support/TemporaryHome.h"
 #include "editor/GpuChoice.h"
 #include "editor/LiraEditor.h"
-#include "editor/UserSettings.h"
 #include "formats/LiraPlugin.h"
 #include "model/HarmonyMode.h"
 #include "model/ParameterIds.h"
 #include "model/PresetManager.h"
+#include "model/UserSettings.h"
 #include "support/MessagePump.h"
+#include "support/TemporaryHome.h"
 
 #include <gtest/gtest.h>
 

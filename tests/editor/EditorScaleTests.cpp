@@ -1,8 +1,8 @@
-#include "support/TemporaryHome.h"
 #include "editor/LiraEditor.h"
-#include "editor/UserSettings.h"
 #include "formats/LiraPlugin.h"
+#include "model/UserSettings.h"
 #include "support/MessagePump.h"
+#include "support/TemporaryHome.h"
 
 #include <gtest/gtest.h>
 

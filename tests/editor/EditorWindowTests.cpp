@@ -1,10 +1,10 @@
-#include "support/TemporaryHome.h"
 #include "editor/GpuChoice.h"
 #include "editor/LiraEditor.h"
-#include "editor/UserSettings.h"
 #include "formats/LiraPlugin.h"
+#include "model/UserSettings.h"
 #include "support/Artefacts.h"
 #include "support/MessagePump.h"
+#include "support/TemporaryHome.h"
 
 #include <gtest/gtest.h>
 

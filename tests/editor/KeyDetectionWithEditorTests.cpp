@@ -1,7 +1,7 @@
-#include "support/TemporaryHome.h"
 #include "editor/LiraEditor.h"
-#include "editor/UserSettings.h"
+#include "model/UserSettings.h"
 #include "support/DetectionToItsEnd.h"
+#include "support/TemporaryHome.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "editor/Assets.h"
-#include "editor/SmoothDownscale.h"
+#include "look/Assets.h"
+#include "look/SmoothDownscale.h"
 #include "support/Artefacts.h"
 
 #include <gtest/gtest.h>

@@ -1,14 +1,14 @@
-#include "support/TemporaryHome.h"
 #include "editor/LiraEditor.h"
-#include "editor/LiraLookAndFeel.h"
-#include "editor/SaveDialog.h"
-#include "editor/UserSettings.h"
 #include "formats/LiraPlugin.h"
+#include "look/LiraLookAndFeel.h"
 #include "model/HarmonyMode.h"
 #include "model/ParameterIds.h"
 #include "model/PresetManager.h"
+#include "model/UserSettings.h"
+#include "panel/SaveDialog.h"
 #include "support/Artefacts.h"
 #include "support/MessagePump.h"
+#include "support/TemporaryHome.h"
 
 #include <gtest/gtest.h>
 
@@ -96,11 +96,19 @@ void press (juce::Component& window, int keyCode)
 }
 } // namespace
 
-TEST (ThemedWindows, EveryMenuOpensInLirasLookAtTheEditorsScale)
+/** Every menu and dialog is a window of its own: without a display the tests have nothing to open. */
+class ThemedWindows : public ::testing::Test
 {
-    if (std::getenv ("DISPLAY") == nullptr)
-        GTEST_SKIP() << "menus need a display (the suite runs under xvfb-run)";
+protected:
+    void SetUp() override
+    {
+        if (std::getenv ("DISPLAY") == nullptr)
+            GTEST_SKIP() << "menus and dialogs need a display (the suite runs under xvfb-run)";
+    }
+};
 
+TEST_F (ThemedWindows, EveryMenuOpensInLirasLookAtTheEditorsScale)
+{
     struct Case
     {
         const char* name;
@@ -142,11 +150,8 @@ TEST (ThemedWindows, EveryMenuOpensInLirasLookAtTheEditorsScale)
     }
 }
 
-TEST (ThemedWindows, SaveDialogOpensWithTheNameSelectedSoTypingReplacesIt)
+TEST_F (ThemedWindows, SaveDialogOpensWithTheNameSelectedSoTypingReplacesIt)
 {
-    if (std::getenv ("DISPLAY") == nullptr)
-        GTEST_SKIP() << "dialogs need a display (the suite runs under xvfb-run)";
-
     ShownEditor shown (1.25f);
     auto& presets = *shown.processor.presetManager;
     const auto oldName = presets.getCurrentPresetName();
@@ -176,13 +181,10 @@ TEST (ThemedWindows, SaveDialogOpensWithTheNameSelectedSoTypingReplacesIt)
     EXPECT_TRUE (lira::PresetManager::getPresetsFolder().getChildFile ("Mi voz.vexp").existsAsFile());
 }
 
-TEST (ThemedWindows, FocusThatArrivesLaterStillGoesToTheName)
+TEST_F (ThemedWindows, FocusThatArrivesLaterStillGoesToTheName)
 {
     // Under a window manager the dialog is activated after it opens; that focus must reach the field,
     // not the first button.
-    if (std::getenv ("DISPLAY") == nullptr)
-        GTEST_SKIP() << "dialogs need a display (the suite runs under xvfb-run)";
-
     ShownEditor shown (0.8f);
     shown.panel().showSavePresetDialog();
     pumpMessages (100);
@@ -200,11 +202,8 @@ TEST (ThemedWindows, FocusThatArrivesLaterStillGoesToTheName)
     EXPECT_EQ (findDialog<lui::SaveDialog>(), nullptr);
 }
 
-TEST (ThemedWindows, SaveDialogRefusesANameThatIsEmptyAfterTrimming)
+TEST_F (ThemedWindows, SaveDialogRefusesANameThatIsEmptyAfterTrimming)
 {
-    if (std::getenv ("DISPLAY") == nullptr)
-        GTEST_SKIP() << "dialogs need a display (the suite runs under xvfb-run)";
-
     ShownEditor shown (1.0f);
     const auto oldName = shown.processor.presetManager->getCurrentPresetName();
     shown.panel().showSavePresetDialog();
@@ -236,11 +235,8 @@ TEST (ThemedWindows, SaveDialogRefusesANameThatIsEmptyAfterTrimming)
     EXPECT_TRUE (lira::PresetManager::listUserPresets().isEmpty());
 }
 
-TEST (ThemedWindows, AboutBoxShowsItsWholeIconAtTheEditorsScale)
+TEST_F (ThemedWindows, AboutBoxShowsItsWholeIconAtTheEditorsScale)
 {
-    if (std::getenv ("DISPLAY") == nullptr)
-        GTEST_SKIP() << "dialogs need a display (the suite runs under xvfb-run)";
-
     ShownEditor shown (1.5f);
     shown.panel().showAboutBox();
     pumpMessages (200);

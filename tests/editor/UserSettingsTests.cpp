@@ -1,6 +1,6 @@
-#include "support/TemporaryHome.h"
 #include "editor/LiraEditor.h"
-#include "editor/UserSettings.h"
+#include "model/UserSettings.h"
+#include "support/TemporaryHome.h"
 
 #include <gtest/gtest.h>
 

@@ -30,7 +30,15 @@ std::vector<float> renderAll (GrainVoice& voice, SyntheticSinger& singer, int fr
 
 std::vector<float> tail (const std::vector<float>& x, int from) { return { x.begin() + from, x.end() }; }
 
-double cents (double hz, double reference) { return 1200.0 * std::log2 (hz / reference); }
+/** A voice prepared at the tests' rate, shifting by `shift` semitones with voiced grains read at `formantRatio`. */
+GrainVoice preparedVoice (float shift = 0.0f, float formantRatio = 1.0f)
+{
+    GrainVoice voice;
+    voice.prepare (rate);
+    voice.shift = shift;
+    voice.formantRatio = formantRatio;
+    return voice;
+}
 } // namespace
 
 namespace
@@ -120,11 +128,10 @@ TEST_P (GrainVoiceReference, RunningWindowMatchesTheDirectFormula)
 {
     // Vibrato keeps the marks and the grains moving; the gaps make idle spells short and long.
     SyntheticSinger singer (sungTone (sungHz, rate, length, 0.4f, 40.0), sungPeriod, true);
-    GrainVoice voice;
-    voice.prepare (rate);
+    auto voice = preparedVoice (GetParam().first, GetParam().second);
     ReferenceVoice reference;
-    voice.shift = reference.shift = GetParam().first;
-    voice.formantRatio = reference.formantRatio = GetParam().second;
+    reference.shift = GetParam().first;
+    reference.formantRatio = GetParam().second;
 
     float worst = 0.0f;
     for (int t = 1; t < length; ++t)
@@ -156,13 +163,10 @@ TEST_P (GrainVoicePitch, OutputPitchFollowsShiftNotTimbre)
 {
     const auto c = GetParam();
     SyntheticSinger singer (sungTone (sungHz, rate, length), sungPeriod, true);
-    GrainVoice voice;
-    voice.prepare (rate);
-    voice.shift = c.shift;
-    voice.formantRatio = c.formantRatio;
+    auto voice = preparedVoice (c.shift, c.formantRatio);
 
     const auto out = tail (renderAll (voice, singer), 8000);
-    EXPECT_NEAR (cents (estimatePitchHz (out, rate), c.expectedHz), 0.0, 2.0);
+    EXPECT_NEAR (centsBetween (estimatePitchHz (out, rate), c.expectedHz), 0.0, 2.0);
 }
 
 INSTANTIATE_TEST_SUITE_P (Shifts, GrainVoicePitch,
@@ -176,8 +180,7 @@ TEST (GrainVoice, ShiftZeroReproducesTheInputDelayedByTheLatencyAtUnityLevel)
 {
     const auto input = sungTone (sungHz, rate, length);
     SyntheticSinger singer (input, sungPeriod, true);
-    GrainVoice voice;
-    voice.prepare (rate);
+    auto voice = preparedVoice();
     const auto out = renderAll (voice, singer);
 
     const int half = (int) (sungPeriod / 2);
@@ -195,13 +198,10 @@ TEST_P (GrainVoiceUnvoiced, UnvoicedInputKeepsItsPitchWhateverTheShift)
     // Marks 5 ms apart, as the tracker lays them while it hears no pitch.
     const auto input = sine (330.0, rate, length);
     SyntheticSinger singer (input, 240.0, false);
-    GrainVoice voice;
-    voice.prepare (rate);
-    voice.shift = GetParam();
-    voice.formantRatio = 1.5f;
+    auto voice = preparedVoice (GetParam(), 1.5f);
 
     const auto out = renderAll (voice, singer);
-    EXPECT_NEAR (cents (estimatePitchHz (tail (out, 8000), rate), 330.0), 0.0, 2.0);
+    EXPECT_NEAR (centsBetween (estimatePitchHz (tail (out, 8000), rate), 330.0), 0.0, 2.0);
     EXPECT_GT (bestLag (out, input, 0, 2 * SyntheticSinger::latency, 8000, length).correlation, 0.999);
 }
 
@@ -222,10 +222,7 @@ TEST_P (GrainVoiceGain, GrainShapeGainAndReadRate)
 {
     const auto c = GetParam();
     SyntheticSinger singer (sine (sungHz, rate, 4000), sungPeriod, c.voiced);
-    GrainVoice voice;
-    voice.prepare (rate);
-    voice.shift = c.shift;
-    voice.formantRatio = c.formantRatio;
+    auto voice = preparedVoice (c.shift, c.formantRatio);
     voice.render (singer.at (2000));
 
     ASSERT_GT (voice.activeGrains(), 0);
@@ -263,8 +260,7 @@ TEST_P (GrainVoicePause, LongSilenceRestartsWithNoStaleGrains)
 {
     const auto c = GetParam();
     SyntheticSinger singer (sungTone (sungHz, rate, length), sungPeriod, true);
-    GrainVoice voice;
-    voice.prepare (rate);
+    auto voice = preparedVoice();
     auto render = [&] (int t) { return voice.render (singer.at (t)); };
 
     for (int t = 1; t <= 5000; ++t)
@@ -289,9 +285,7 @@ class GrainVoiceHugeRatio : public ::testing::TestWithParam<float> {};
 TEST_P (GrainVoiceHugeRatio, GrainCountAndSpacingStayBounded)
 {
     SyntheticSinger singer (sungTone (sungHz, rate, 12000), sungPeriod, true);
-    GrainVoice voice;
-    voice.prepare (rate);
-    voice.shift = GetParam();
+    auto voice = preparedVoice (GetParam());
 
     int mostGrains = 0;
     double closest = 1e9;
@@ -318,9 +312,7 @@ TEST (GrainVoice, EmptyMarkRingGivesSilenceAndNoGrains)
     MarkRing marks;
     FundamentalSplit split;
     const float power = 0.25f;
-    GrainVoice voice;
-    voice.prepare (rate);
-    voice.shift = 5.0f;
+    auto voice = preparedVoice (5.0f);
     for (int t = 1; t < 5000; ++t)
     {
         ASSERT_EQ (voice.render ({ t, SyntheticSinger::latency, SyntheticSinger::maxPeriod, ring.data(), ring.data(), SignalRings::mask, marks, split, &power }), 0.0f);

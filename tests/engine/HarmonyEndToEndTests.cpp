@@ -18,8 +18,6 @@ constexpr double sungHz = 220.0; // A3
 
 std::vector<float> lastSecond (const std::vector<float>& x) { return { x.end() - (int) rate, x.end() }; }
 
-double centsFrom (double hz, double note) { return 1200.0 * std::log2 (hz / noteToHz (note)); }
-
 /** Harmonies only, with just the given voice sounding. */
 void onlyVoice (OfflineRunner& runner, int voice)
 {
@@ -49,7 +47,7 @@ TEST_P (ScaleHarmony, SungA3InAMinorComesOutOnTheScaleNote)
     runner.set ("v0_step", (float) GetParam().step);
 
     const auto out = runner.runMono (sungTone (sungHz, rate, length));
-    EXPECT_NEAR (centsFrom (estimatePitchHz (lastSecond (out), rate), GetParam().expectedNote), 0.0, 5.0);
+    EXPECT_NEAR (centsBetween (estimatePitchHz (lastSecond (out), rate), noteToHz (GetParam().expectedNote)), 0.0, 5.0);
 }
 
 INSTANTIATE_TEST_SUITE_P (Intervals, ScaleHarmony,
@@ -75,7 +73,7 @@ TEST_P (MidiHarmony, HeldChordIsSungHighestNoteFirst)
     const auto out = runner.runMono (sungTone (sungHz, rate, length), chord);
 
     const double expected[] { 67.0, 64.0, 60.0 };
-    EXPECT_NEAR (centsFrom (estimatePitchHz (lastSecond (out), rate), expected[voice]), 0.0, 5.0);
+    EXPECT_NEAR (centsBetween (estimatePitchHz (lastSecond (out), rate), noteToHz (expected[voice])), 0.0, 5.0);
 }
 
 INSTANTIATE_TEST_SUITE_P (Voices, MidiHarmony, ::testing::Values (0, 1, 2));

@@ -57,8 +57,6 @@ std::vector<float> voiceAlone (const std::vector<float>& singer, int interval, f
 /** The steady last half second. */
 std::vector<float> steady (const std::vector<float>& x) { return { x.end() - (int) (rate * 0.5), x.end() }; }
 
-double cents (double hz, double reference) { return 1200.0 * std::log2 (hz / reference); }
-
 double levelDb (const std::vector<float>& x, const std::vector<float>& reference)
 {
     return 20.0 * std::log10 (rms (x, 0, (int) x.size()) / rms (reference, 0, (int) reference.size()));
@@ -89,7 +87,7 @@ TEST_P (HarmonyInterval, RightPitchAtTheUnisonLevel)
     const auto shifted = steady (voiceAlone (singer, c.interval));
 
     const double target = noteToHz (sungNote + c.interval);
-    EXPECT_NEAR (cents (estimatePitchHz (shifted, rate, 50.0, 1500.0), target), 0.0, 5.0);
+    EXPECT_NEAR (centsBetween (estimatePitchHz (shifted, rate, 50.0, 1500.0), target), 0.0, 5.0);
     EXPECT_NEAR (levelDb (shifted, unison), 0.0, 1.5);
 }
 
@@ -149,7 +147,7 @@ TEST_P (HarmonyTimbre, MovesTheFormantsNotThePitch)
     const auto moved = steady (voiceAlone (singer, c.interval, c.timbre));
 
     const double target = noteToHz (sungNote + c.interval);
-    EXPECT_NEAR (cents (estimatePitchHz (moved, rate, 50.0, 1500.0), target), 0.0, 5.0);
+    EXPECT_NEAR (centsBetween (estimatePitchHz (moved, rate, 50.0, 1500.0), target), 0.0, 5.0);
 
     // The spectral envelope over the harmonics above the fundamental follows the formants.
     const auto envelope = [&] (const std::vector<float>& x) { return harmonicEnvelope (x, 0, (int) x.size(), target, rate); };

@@ -4,6 +4,7 @@
 #include "support/BandSynth.h"
 #include "support/KeyCorpus.h"
 #include "support/Measure.h"
+#include "support/Signals.h"
 
 #include <gtest/gtest.h>
 
@@ -122,8 +123,8 @@ TEST (BandSynth, NotesSoundAtTheirPitchAndStopAfterTheirRelease)
         playBand ({ { midiNote, 0.1, 0.5, 0.1f, instrument } }, rate, out);
 
         const std::vector<float> held (out.begin() + (int) (0.2 * rate), out.begin() + (int) (0.5 * rate));
-        const double hz = 440.0 * std::pow (2.0, (midiNote - 69.0) / 12.0);
-        EXPECT_NEAR (1200.0 * std::log2 (estimatePitchHz (held, rate, 0.7 * hz, 1.4 * hz) / hz), 0.0, 5.0);
+        const double hz = noteToHz (midiNote);
+        EXPECT_NEAR (centsBetween (estimatePitchHz (held, rate, 0.7 * hz, 1.4 * hz), hz), 0.0, 5.0);
         EXPECT_EQ (rms (out, 0, (int) (0.1 * rate)), 0.0);
         EXPECT_EQ (rms (out, (int) (0.67 * rate), (int) rate), 0.0) << "the 60 ms release is over";
     }

@@ -15,8 +15,6 @@ namespace
 {
 constexpr double rate = 48000.0;
 
-double cents (double hz, double reference) { return 1200.0 * std::log2 (hz / reference); }
-
 double meanPitch (const SungTake& take, int from, int to)
 {
     double sum = 0.0;
@@ -48,7 +46,7 @@ TEST (SungVowels, PitchTrackFollowsTheAudioThroughVibrato)
         {
             const std::vector<float> piece (take.audio.begin() + from, take.audio.begin() + from + window);
             const double heard = estimatePitchHz (piece, rate, hz * 0.7, hz * 1.4);
-            EXPECT_NEAR (cents (heard, meanPitch (take, from, from + window)), 0.0, 12.0)
+            EXPECT_NEAR (centsBetween (heard, meanPitch (take, from, from + window)), 0.0, 12.0)
                 << vowelName (vowel) << " " << hz << " Hz at " << from / rate << " s";
         }
     }
@@ -122,8 +120,8 @@ TEST (SungVowels, PhraseGlidesBetweenLegatoNotesAndFallsSilentInRests)
             EXPECT_EQ (note.start, previous.end);
             EXPECT_GT (note.glideEnd, note.start);
             // Vibrato and drift ride on top, so "near" allows for their depth.
-            EXPECT_NEAR (cents (take.pitchHz[(size_t) note.start], previous.hz), 0.0, 70.0);
-            EXPECT_NEAR (cents (take.pitchHz[(size_t) note.glideEnd], note.hz), 0.0, 70.0);
+            EXPECT_NEAR (centsBetween (take.pitchHz[(size_t) note.start], previous.hz), 0.0, 70.0);
+            EXPECT_NEAR (centsBetween (take.pitchHz[(size_t) note.glideEnd], note.hz), 0.0, 70.0);
         }
         EXPECT_GE (rests, 1);
     }

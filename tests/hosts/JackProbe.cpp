@@ -1,6 +1,7 @@
 // A small JACK client that drives a plug-in host running on the same server: it sings into the
 // host's audio inputs, records its outputs, holds a MIDI key half-way through and reads the
 // latency the host reports for its outputs. Used with jalv on a private dummy server.
+#include "engine/Latency.h"
 #include "support/Signals.h"
 
 #include <jack/jack.h>
@@ -178,7 +179,7 @@ int main (int argc, char** argv)
                 jack_port_get_latency_range (handle, mode, &range);
                 announced = std::max (announced, range.max);
             }
-    const auto expectedLatency = (jack_nframes_t) std::ceil (2.0 * rate / 75.0) + 64;
+    const auto expectedLatency = (jack_nframes_t) lira::latencySamplesAt (rate);
     std::printf ("latency announced to JACK: %u frames (plug-in latency %u at %.0f Hz)\n", announced, expectedLatency, rate);
     if (announced < expectedLatency)
     {

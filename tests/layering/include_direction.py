@@ -1,16 +1,19 @@
 #!/usr/bin/env python3
-"""Checks that LIRA's folders include each other in one direction only: model <- engine <- (editor,
-panel, formats, cli). Usage: include_direction.py SOURCE_ROOT. Prints every wrong include and exits 1
-when there is one."""
+"""Checks that LIRA's folders include each other in one direction only: model <- engine <- cli, and
+model <- look <- panel <- editor <- formats with the panel, the editor and formats also over the
+engine. Usage: include_direction.py SOURCE_ROOT. Prints every wrong include and exits 1 when there is one."""
 import pathlib
 import re
 import sys
 
 # For each folder, the folders its files may not include.
 FORBIDDEN = {
-    "model": ("engine", "editor", "panel", "formats", "cli"),
-    "engine": ("editor", "panel", "formats", "cli"),
-    "cli": ("editor", "panel", "formats"),
+    "model": ("engine", "look", "panel", "editor", "formats", "cli"),
+    "engine": ("look", "panel", "editor", "formats", "cli"),
+    "cli": ("look", "panel", "editor", "formats"),
+    "look": ("engine", "panel", "editor", "formats", "cli"),
+    "panel": ("editor", "formats", "cli"),
+    "editor": ("formats", "cli"),
 }
 
 INCLUDE = re.compile(r'^[ \t]*#[ \t]*include[ \t]*[<"]([^>"]+)[>"]', re.MULTILINE)
@@ -47,7 +50,7 @@ def main():
     for problem in found:
         print(problem)
     if found:
-        print(f"{len(found)} include(s) against the direction model <- engine <- (editor, panel, formats, cli)")
+        print(f"{len(found)} include(s) against the folders' one direction")
     return 1 if found else 0
 
 

@@ -71,22 +71,22 @@ TEST (Harmony, ScaleAndChordTargets)
         Notes notes;
     };
 
-    auto scale = [] (std::array<int, 4> steps, int root = A, int scaleIndex = naturalMinor, int mode = choiceIndexOf (HarmonyMode::scale))
+    // Settings over a key: a root and scale in scale mode, a chord root and type in chord mode.
+    auto keyed = [] (HarmonyMode mode, int root, int kind, std::array<int, 4> steps)
     {
         Settings s;
-        s.mode = mode;
-        s.root = root;
-        s.scale = scaleIndex;
+        s.mode = choiceIndexOf (mode);
+        (mode == HarmonyMode::chord ? s.chRoot : s.root) = root;
+        (mode == HarmonyMode::chord ? s.chType : s.scale) = kind;
         s.steps = steps;
         return s;
     };
-    auto chord = [] (int type, std::array<int, 4> steps, int chRoot = A, int mode = choiceIndexOf (HarmonyMode::chord))
+    auto scale = [&] (std::array<int, 4> steps, int root = A, int kind = naturalMinor) { return keyed (HarmonyMode::scale, root, kind, steps); };
+    auto chord = [&] (int kind, std::array<int, 4> steps, int root = A) { return keyed (HarmonyMode::chord, root, kind, steps); };
+    // A scale-mode setting whose mode parameter holds a raw index outside the list of modes.
+    auto withModeIndex = [] (Settings s, int index)
     {
-        Settings s;
-        s.mode = mode;
-        s.chRoot = chRoot;
-        s.chType = type;
-        s.steps = steps;
+        s.mode = index;
         return s;
     };
 
@@ -106,9 +106,9 @@ TEST (Harmony, ScaleAndChordTargets)
           chord (2, { octaveUp, sixthUp, fifthUp, octaveDown }), 69.0f, -1, 69, { 81, 79, 76, 57 } },
         { "chord mode from between tones: home is the nearest tone", chord (0, { thirdUp, thirdDown, unison, fifthUp }, 0), 65.4f, -1, 65,
           { 67, 60, 65, 72 } },
-        { "a mode beyond the list is scale mode", scale ({ thirdUp, fifthUp, sixthDown, octaveDown }, A, naturalMinor, 3), 69.2f, -1, 69,
+        { "a mode beyond the list is scale mode", withModeIndex (scale ({ thirdUp, fifthUp, sixthDown, octaveDown }), 3), 69.2f, -1, 69,
           { 72, 76, 60, 57 } },
-        { "a negative mode is scale mode", scale ({ thirdUp, fifthUp, sixthDown, octaveDown }, A, naturalMinor, -1), 69.2f, -1, 69,
+        { "a negative mode is scale mode", withModeIndex (scale ({ thirdUp, fifthUp, sixthDown, octaveDown }), -1), 69.2f, -1, 69,
           { 72, 76, 60, 57 } },
         { "a scale past the end is the last scale (A mixolydian)", scale ({ thirdUp, fifthUp, sixthUp, thirdDown }, A, 12), 64.0f, -1, 64,
           { 67, 71, 73, 61 } },

@@ -216,7 +216,7 @@ TEST (PanelFrame, RepaintsWhereAnAreaWasAndIsWhenItsValuesOrPlaceChange)
     std::vector<lui::ShownArea> shown { { { 10, 10, 20, 20 }, 1 }, { { 100, 100, 10, 10 }, 2 } };
     int paints = 0;
     juce::RectangleList<int> painted;
-    const auto painter = [&] (juce::Graphics& g, const juce::RectangleList<int>& where)
+    const auto painter = [&] (juce::Graphics& g, const juce::RectangleList<int>& where, juce::Rectangle<int>)
     {
         ++paints;
         painted.add (where);

@@ -1,10 +1,10 @@
-#include "editor/AboutBox.h"
-#include "editor/Menus.h"
-#include "editor/UserSettings.h"
 #include "engine/LiraProcessor.h"
 #include "model/ParameterIds.h"
 #include "model/PresetManager.h"
+#include "model/UserSettings.h"
+#include "panel/AboutBox.h"
 #include "panel/Content.h"
+#include "panel/Menus.h"
 
 #include "support/TemporaryHome.h"
 

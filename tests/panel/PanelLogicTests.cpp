@@ -7,8 +7,8 @@
 #include "panel/PanelDrawing.h"
 #include "panel/VoiceStrips.h"
 
-#include "editor/Palette.h"
 #include "engine/LiraProcessor.h"
+#include "look/Palette.h"
 #include "support/SureKeyResult.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "editor/Palette.h"
 #include "engine/LiraProcessor.h"
+#include "look/Palette.h"
 #include "model/ParameterIds.h"
 #include "panel/Content.h"
 #include "panel/ControlIds.h"
@@ -7,10 +7,10 @@
 #include "panel/KeyPanel.h"
 #include "panel/Layout.h"
 #include "panel/PanelDrawing.h"
-#include "support/OfflineRunner.h"
-#include "support/Signals.h"
 #include "support/Artefacts.h"
 #include "support/MessagePump.h"
+#include "support/OfflineRunner.h"
+#include "support/Signals.h"
 #include "support/SureKeyResult.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "editor/Assets.h"
+#include "look/Assets.h"
 #include "model/FactoryPresets.h"
 #include "model/HarmonyTables.h"
 #include "model/MusicText.h"

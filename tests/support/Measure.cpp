@@ -66,6 +66,8 @@ LagMatch bestLag (const std::vector<float>& output, const std::vector<float>& in
     return match;
 }
 
+double centsBetween (double hz, double referenceHz) { return 1200.0 * std::log2 (hz / referenceHz); }
+
 double rms (const std::vector<float>& signal, int from, int to)
 {
     double sum = 0.0;

@@ -8,6 +8,9 @@ namespace lira::test
     comes within 10 % of the best one, refined with a parabola. 0 when nothing correlates. */
 double estimatePitchHz (const std::vector<float>& signal, double sampleRate, double minHz = 60.0, double maxHz = 1200.0);
 
+/** How far hz lies above referenceHz, in cents (negative below). */
+double centsBetween (double hz, double referenceHz);
+
 struct LagMatch
 {
     int lag = 0;

@@ -1,6 +1,6 @@
 #include "ArtKit.h"
 
-#include "editor/Text.h"
+#include "look/Text.h"
 
 #include <cmath>
 #include <vector>

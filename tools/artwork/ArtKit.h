@@ -1,7 +1,7 @@
 #pragma once
 
-#include "editor/Assets.h"
-#include "editor/Palette.h"
+#include "look/Assets.h"
+#include "look/Palette.h"
 #include "panel/Layout.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>

@@ -1,5 +1,7 @@
 #include "Measures.h"
 
+#include "support/Measure.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -65,7 +67,7 @@ PitchScore scorePitch (const FramePitch& tracker, const std::vector<float>& sign
     {
         const double target = targetAt (frame.bufferStart);
         ++score.frames;
-        if (frame.hz <= 0.0 || std::abs (1200.0 * std::log2 (frame.hz / target)) > offCents)
+        if (frame.hz <= 0.0 || std::abs (test::centsBetween (frame.hz, target)) > offCents)
             ++score.off;
     }
     return score;

@@ -3,6 +3,7 @@
 #include "FramePitch.h"
 #include "Materials.h"
 #include "support/FormantEnvelope.h"
+#include "support/Measure.h"
 
 #include <algorithm>
 #include <cmath>
@@ -27,7 +28,7 @@ namespace
         std::vector<double> cents;
         for (const auto& frame : tracker.track (signal, inside))
             if (frame.hz > 0.0)
-                cents.push_back (1200.0 * std::log2 (frame.hz / targetHz));
+                cents.push_back (test::centsBetween (frame.hz, targetHz));
         if (cents.empty())
             return std::nan ("");
         std::nth_element (cents.begin(), cents.begin() + (long) cents.size() / 2, cents.end());

@@ -1,6 +1,6 @@
-#include "editor/SaveDialog.h"
+#include "panel/SaveDialog.h"
 
-#include "editor/Palette.h"
+#include "look/Palette.h"
 #include "model/PresetManager.h"
 
 namespace lui

@@ -1,6 +1,6 @@
-#include "editor/AboutBox.h"
+#include "panel/AboutBox.h"
 
-#include "editor/LiraLookAndFeel.h"
+#include "look/LiraLookAndFeel.h"
 
 #ifndef LIRA_WEBSITE
  #define LIRA_WEBSITE "https://qksonido.com"

@@ -1,4 +1,4 @@
-#include "editor/UserSettings.h"
+#include "model/UserSettings.h"
 
 #include "model/AtomicFileWrite.h"
 #include "model/SettingsFolder.h"

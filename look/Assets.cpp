@@ -1,6 +1,6 @@
-#include "editor/Assets.h"
+#include "look/Assets.h"
 
-#include "editor/SmoothDownscale.h"
+#include "look/SmoothDownscale.h"
 
 namespace lui
 {

@@ -1,7 +1,7 @@
-#include "editor/LiraLookAndFeel.h"
+#include "look/LiraLookAndFeel.h"
 
-#include "editor/Palette.h"
-#include "editor/Text.h"
+#include "look/Palette.h"
+#include "look/Text.h"
 
 namespace lui
 {

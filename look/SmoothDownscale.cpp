@@ -1,4 +1,4 @@
-#include "editor/SmoothDownscale.h"
+#include "look/SmoothDownscale.h"
 
 #include <array>
 #include <cmath>

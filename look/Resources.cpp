@@ -1,4 +1,4 @@
-#include "editor/Resources.h"
+#include "look/Resources.h"
 
 #include <BinaryData.h>
 #include <LogoData.h>

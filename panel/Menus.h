@@ -1,8 +1,8 @@
 #pragma once
 
-#include "editor/MenuItems.h"
 #include "model/HarmonyMode.h"
 #include "panel/Layout.h"
+#include "panel/MenuItems.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>

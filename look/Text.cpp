@@ -1,4 +1,4 @@
-#include "editor/Text.h"
+#include "look/Text.h"
 
 namespace lui
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor/Resources.h"
+#include "look/Resources.h"
 
 #include <juce_graphics/juce_graphics.h>
 

@@ -1,4 +1,4 @@
-#include "editor/Menus.h"
+#include "panel/Menus.h"
 
 #include "model/HarmonyTables.h"
 #include "model/MusicText.h"

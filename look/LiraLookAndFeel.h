@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor/Assets.h"
+#include "look/Assets.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor/LiraLookAndFeel.h"
+#include "look/LiraLookAndFeel.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
