@@ -48,9 +48,9 @@ void printTable (const std::vector<KindTallies>& kinds)
     printRow ("overall", "all", everything);
 
     std::printf ("\nright %%: time on the written chord from %.0f ms after each onset to the next chord, rests included\n"
-                 "(the chord before a rest counts as held); follow ms: median from onset until the chord is shown for good;\n"
-                 "flips/min: changes while the written chord holds, after %.0f ms, but for a first late change onto it. Targets: right >= 90 %% for triads and\n"
-                 ">= 80 %% for four-note and suspended chords, follow <= 150 ms, no flips.\n",
+                 "(the chord before a rest counts as held). follow ms: median from onset until the chord is shown for good.\n"
+                 "flips/min: changes while the written chord holds, after %.0f ms, but for a first late change onto it.\n"
+                 "Targets: right >= 90 %% for triads, >= 80 %% for four-note and suspended chords, follow <= 150 ms, no flips.\n",
                  1000.0 * settle, 1000.0 * settle);
     if (everything.restSeconds > 0.0)
         std::printf ("In rests (from %.0f ms on): the last chord held %.1f %% of the time, the source not heard %.1f %%.\n",
