@@ -34,17 +34,17 @@ namespace
     constexpr double heardOff = 2.5e-7;     // ...until it stays below -66 dBFS
     constexpr double heardHoldSeconds = 0.06;
     constexpr double analysedRms = 0.0015;  // quieter frames (about -56 dBFS) change nothing
-    constexpr double minimumScore = 0.8;    // a frame whose best chord explains less is no chord
+    constexpr double minimumScore = 0.85;   // a frame whose best chord explains less is no chord
 
     // The recent frames' chromas and what makes them count less.
     constexpr double attackRise = 5.0;      // a hop this much louder than the one before starts afresh
-    constexpr double memoryKeep = 0.9;      // per hop: a time constant of about 0.2 s
+    constexpr double memoryKeep = 0.8;      // per hop: a time constant of about 0.1 s
     constexpr double attackKeep = 0.3;
-    constexpr double frameShare = 0.5;      // the newest frame against the recent ones
+    constexpr double frameShare = 0.7;      // the newest frame against the recent ones
 
     // When the chord shown changes.
     constexpr int confirmingFrames = 3;     // a challenger wins this many frames in a row...
-    constexpr double switchMargin = 0.06;   // ...by this much over the chord shown...
+    constexpr double switchMargin = 0.12;   // ...by this much over the chord shown...
     constexpr double decisiveMargin = 0.015; // ...and by this much over every other name (E or E7?)
     constexpr double noteRise = 2.0;        // a hop this much louder than the one before brings a new note;
     constexpr int freshHops = 24;           // about half a second after it,
