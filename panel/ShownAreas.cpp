@@ -109,8 +109,10 @@ std::vector<ShownArea> Content::shownAreas() const
 
     list.add (around (c, orbGlowRadius + 1.0f), ValueDigest().add ((std::uint32_t) GlowImage::drawnOpacity (outerGlowAlpha (inputGlow, dim)))
                                                     .add ((std::uint32_t) GlowImage::drawnOpacity (innerGlowAlpha (inputGlow, dim))));
-    list.add (around (c, 3.2f * orbCoreRadius (1.0f, 1.0f) + 1.0f),
-              ValueDigest().add (dim).add (orbCoreRadius (inputGlow, dim))
+    // The halo's square follows its radius, so a quiet voice repaints less of the orb on every frame.
+    const float coreRadius = orbCoreRadius (inputGlow, dim);
+    list.add (around (c, 3.2f * coreRadius + 1.0f),
+              ValueDigest().add (dim).add (coreRadius)
                   .add (sungNote > 0.0f ? noteNameWithOctave ((int) std::round (sungNote)) : juce::String()));
 
     const bool markers = sungNote > 0.0f && dim > 0.5f;
