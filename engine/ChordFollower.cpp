@@ -1,13 +1,362 @@
 #include "engine/ChordFollower.h"
 
+#include "engine/PeakChroma.h"
+#include "model/HarmonyTables.h"
+#include "model/Rounding.h"
+
+#include <juce_core/juce_core.h>
+
+#include <algorithm>
+#include <cmath>
+
 namespace lira
 {
+namespace
+{
+    constexpr double pi = juce::MathConstants<double>::pi;
+
+    // What is analysed: a chord's notes and their low overtones.
+    constexpr double targetRate = 6000.0;
+    constexpr double lowestHz = 60.0, highestHz = 1200.0;
+    constexpr double bassLimitHz = 300.0, brightLimitHz = 1000.0;
+    // A plucked string's overtones stay strong far up: its 7th reads as a minor seventh, its 9th as a
+    // suspended second, its 15th as a major seventh.
+    constexpr int highestSuppressedHarmonic = 16;
+
+    // How the chromas are matched. The bass only leans: a heavy one swamps a seventh or a third.
+    constexpr double bassShare = 0.5;       // of the best-supported low peak's support, for the lowest note
+    constexpr double bassWeight = 0.1;
+    constexpr double bassRootBonus = 0.1;
+    constexpr double overtoneDecay = 0.6;   // each overtone in a template weighs this much of the one below
+
+    // Whether the source sounds, and whether a frame says anything.
+    constexpr double heardOn = 1e-6;        // -60 dBFS mean square: the source sounds from here...
+    constexpr double heardOff = 2.5e-7;     // ...until it stays below -66 dBFS
+    constexpr double heardHoldSeconds = 0.06;
+    constexpr double analysedRms = 0.0015;  // quieter frames (about -56 dBFS) change nothing
+    constexpr double minimumScore = 0.85;   // a frame whose best chord explains less is no chord
+
+    // The recent frames' chromas and what makes them count less.
+    constexpr double attackRise = 5.0;      // a hop this much louder than the one before starts afresh
+    constexpr double memoryKeep = 0.8;      // per hop: a time constant of about 0.1 s
+    constexpr double attackKeep = 0.3;
+    constexpr double frameShare = 0.7;      // the newest frame against the recent ones
+
+    // When the chord shown changes.
+    constexpr int confirmingFrames = 3;     // a challenger wins this many frames in a row...
+    constexpr double switchMargin = 0.12;   // ...by this much over the chord shown...
+    constexpr double decisiveMargin = 0.015; // ...and by this much over every other name (E or E7?)
+    constexpr double noteRise = 2.0;        // a hop this much louder than the one before brings a new note;
+    constexpr int freshHops = 24;           // about half a second after it,
+    constexpr double decayingMargin = 0.2;  // a challenger needs this margin instead
+
+    /** The chord mode's types as templates: the root weighs most, then the tones that name the chord
+        (third, suspended tone, diminished fifth, seventh), then the perfect fifth. Each tone also adds
+        its first overtones where they fall (the fifth an octave up, the major third two octaves up),
+        less and less, as a plucked or struck string sounds them: a major triad's third brings its own
+        major seventh, its fifth a ninth, which must not read as a seventh or a suspended chord. */
+    std::array<chords::ChordShape, harmony::chords.size()> buildShapes() noexcept
+    {
+        constexpr std::array<int, 7> overtoneIntervals { 0, 0, 7, 0, 4, 7, 10 };
+        std::array<chords::ChordShape, harmony::chords.size()> shapes {};
+        for (size_t type = 0; type < shapes.size(); ++type)
+        {
+            const auto& written = harmony::chords[type];
+            std::array<double, keys::numPitchClasses> profile {};
+            for (int t = 0; t < written.toneCount; ++t)
+            {
+                const int interval = written.tones[(size_t) t];
+                const double weight = interval == 0 ? 1.0 : interval == 7 ? 0.8 : 0.9;
+                double overtone = 1.0;
+                for (int h : overtoneIntervals)
+                {
+                    profile[(size_t) ((interval + h) % keys::numPitchClasses)] += weight * overtone;
+                    overtone *= overtoneDecay;
+                }
+            }
+            auto& shape = shapes[type];
+            double squares = 0.0;
+            for (int pc = 0; pc < keys::numPitchClasses; ++pc)
+                if (profile[(size_t) pc] > 0.0)
+                {
+                    shape.intervals[(size_t) shape.toneCount] = pc;
+                    shape.weights[(size_t) shape.toneCount++] = profile[(size_t) pc];
+                    squares += profile[(size_t) pc] * profile[(size_t) pc];
+                }
+            shape.weightLength = std::sqrt (squares);
+            shape.bassRootBonus = bassRootBonus;
+        }
+        return shapes;
+    }
+
+    const auto shapes = buildShapes();
+
+    keys::Chroma normalised (keys::Chroma values) noexcept
+    {
+        double sum = 0.0;
+        for (double v : values)
+            sum += v;
+        if (sum > 1e-12)
+            for (auto& v : values)
+                v /= sum;
+        return values;
+    }
+} // namespace
+
 ChordFollower::ChordFollower() = default;
 ChordFollower::~ChordFollower() = default;
 
-void ChordFollower::prepare (double) { reset(); }
+void ChordFollower::prepare (double sampleRate)
+{
+    const double rate = std::isfinite (sampleRate) && sampleRate >= 1000.0 ? sampleRate : 48000.0;
+    decimation = std::max (1, nearest (rate / targetRate));
+    decRate = rate / decimation;
 
-void ChordFollower::reset() noexcept { chord = {}; }
+    // A sixth-order Butterworth low-pass before keeping every decimation-th sample.
+    const double cutoff = 0.36 * decRate;
+    const double qs[] { 0.5176, 0.7071, 1.9319 };
+    for (size_t i = 0; i < antiAlias.size(); ++i)
+        antiAlias[i].setLowPass (rate, cutoff, qs[i]);
+    dcBlock.setHighPass (decRate, 40.0, 0.7071);
 
-void ChordFollower::push (const float*, int) noexcept {}
+    binHz = decRate / fftSize;
+    lowBin = std::max (2, (int) (lowestHz / binHz) - 2);
+    highBin = std::min (fftSize / 2 - 2, (int) (highestHz / binHz) + 2);
+
+    ring.assign (ringSize, 0.0f);
+    hann.resize (windowSize);
+    for (int i = 0; i < windowSize; ++i)
+        hann[(size_t) i] = (float) (0.5 - 0.5 * std::cos (2.0 * pi * (i + 0.5) / windowSize));
+    frameInput.assign (fftSize, {});
+    frameSpectrum.assign (fftSize, {});
+    logMagnitudes.assign (fftSize / 2 + 1, 0.0f);
+
+    envelopeCoefficient = std::exp (-1.0 / (0.02 * decRate));
+    quietHold = (int) (heardHoldSeconds * decRate);
+    prepared = true;
+    reset();
+}
+
+void ChordFollower::reset() noexcept
+{
+    chord = {};
+    for (auto& f : antiAlias)
+        f.clear();
+    dcBlock.clear();
+    decimationCounter = 0;
+    std::fill (ring.begin(), ring.end(), 0.0f);
+    ringWrite = hopCounter = 0;
+    frameStep = -1;
+    stepCounter = 0;
+    framesAnalysed = 0;
+    tuningCents = 0.0;
+    envelope = 0.0;
+    quietSamples = 0;
+    pendingRoot = pendingType = -1;
+    pendingFrames = 0;
+    recentTreble = {};
+    recentBass = {};
+    hopSum = hopEnergy = previousHopEnergy = 0.0;
+    hopsSinceNote = 0;
+}
+
+void ChordFollower::push (const float* samples, int numSamples) noexcept
+{
+    if (! prepared)
+        return;
+    for (int i = 0; i < numSamples; ++i)
+    {
+        // Anything not a sample (or absurdly loud) is taken for silence, so no filter state is spoilt.
+        const float x = finiteOrZero (samples[i]);
+        double y = std::abs (x) <= 16.0f ? (double) x : 0.0;
+        for (auto& f : antiAlias)
+            y = f.process (y);
+        if (++decimationCounter < decimation)
+            continue;
+        decimationCounter = 0;
+        pushDecimated (dcBlock.process (y));
+    }
+}
+
+void ChordFollower::pushDecimated (double z) noexcept
+{
+    updateHeard (z);
+    hopSum += z * z;
+    ring[(size_t) ringWrite] = (float) z;
+    ringWrite = (ringWrite + 1) & (ringSize - 1);
+
+    if (frameStep >= 0 && ++stepCounter >= samplesPerStep)
+    {
+        stepCounter = 0;
+        runStep();
+    }
+    if (++hopCounter >= hop)
+    {
+        hopCounter = 0;
+        previousHopEnergy = std::max (hopEnergy, 0.5 * previousHopEnergy);
+        hopEnergy = hopSum / hop;
+        hopSum = 0.0;
+        frameStep = 0;
+        stepCounter = 0;
+        runStep(); // the window is taken at once, before the ring moves on
+    }
+}
+
+void ChordFollower::updateHeard (double z) noexcept
+{
+    envelope = envelopeCoefficient * envelope + (1.0 - envelopeCoefficient) * z * z;
+    if (envelope > heardOn)
+    {
+        chord.heard = true;
+        quietSamples = 0;
+    }
+    else if (chord.heard && envelope < heardOff && ++quietSamples >= quietHold)
+    {
+        chord.heard = false;
+    }
+}
+
+void ChordFollower::runStep() noexcept
+{
+    static_assert (SlicedFft::numParts == 24, "the transform's parts are shared out below");
+    switch (frameStep++)
+    {
+        case 0:
+            if (! windowFrame())
+                frameStep = -1; // too quiet to say anything: the chord is held
+            return;
+        case 1: for (int p = 0; p < 8; ++p) fft.performPart (p, frameInput.data(), frameSpectrum.data()); return;
+        case 2: for (int p = 8; p < 16; ++p) fft.performPart (p, frameInput.data(), frameSpectrum.data()); return;
+        case 3: for (int p = 16; p < 24; ++p) fft.performPart (p, frameInput.data(), frameSpectrum.data()); return;
+        case 4: takeLogMagnitudes(); return;
+        default:
+            recogniseFrame();
+            frameStep = -1;
+            return;
+    }
+}
+
+bool ChordFollower::windowFrame() noexcept
+{
+    double sumSquares = 0.0;
+    for (int i = 0; i < windowSize; ++i)
+    {
+        const float v = ring[(size_t) ((ringWrite - windowSize + i) & (ringSize - 1))];
+        sumSquares += (double) v * v;
+        frameInput[(size_t) i] = { v * hann[(size_t) i], 0.0f };
+    }
+    frameRms = std::sqrt (sumSquares / windowSize);
+    return std::isfinite (frameRms) && frameRms > analysedRms;
+}
+
+void ChordFollower::takeLogMagnitudes() noexcept
+{
+    // Relative to the frame's level, so the peaks stand out alike however loud the source is: a lone
+    // sine's peak comes to about 0.7 before the factor.
+    const double scale = 50.0 / (frameRms * 0.5 * windowSize);
+    for (int k = lowBin; k <= highBin; ++k)
+        logMagnitudes[(size_t) k] = (float) std::log (1.0 + scale * std::abs (frameSpectrum[(size_t) k]));
+}
+
+void ChordFollower::recogniseFrame() noexcept
+{
+    ++framesAnalysed;
+    peaks.find (logMagnitudes.data(), lowBin, highBin, binHz, lowestHz, highestHz);
+    peaks.suppressHarmonics (highestSuppressedHarmonic);
+
+    // The bass chroma hears only the lowest clear note: on a guitar the next string up is often the fifth,
+    // well inside any fixed bass band. A low string's fundamental is often weaker than its overtones, so a
+    // low peak counts with the harmonics above it that it explains.
+    std::array<double, SpectralPeakList::capacity> support {};
+    double mostSupport = 0.0;
+    int lowPeaks = 0;
+    for (; lowPeaks < peaks.count && peaks.peaks[(size_t) lowPeaks].freq < bassLimitHz; ++lowPeaks)
+    {
+        const double f = peaks.peaks[(size_t) lowPeaks].freq;
+        double sum = 0.0;
+        for (int j = lowPeaks; j < peaks.count && peaks.peaks[(size_t) j].freq < 6.5 * f; ++j)
+        {
+            const double ratio = peaks.peaks[(size_t) j].freq / f;
+            if (std::abs (ratio - std::round (ratio)) < 0.03 * std::round (ratio))
+                sum += peaks.peaks[(size_t) j].salience / std::round (ratio);
+        }
+        support[(size_t) lowPeaks] = sum;
+        mostSupport = std::max (mostSupport, sum);
+    }
+    ChromaBands bands { 0.0, brightLimitHz };
+    for (int i = 0; i < lowPeaks; ++i)
+        if (support[(size_t) i] >= bassShare * mostSupport)
+        {
+            bands.bassLimitHz = 1.03 * peaks.peaks[(size_t) i].freq;
+            break;
+        }
+
+    keys::Chroma treble {}, bass {};
+    const PeakDeviation deviation = addPeaksToChroma (peaks, tuningCents, bands, treble, bass);
+    tuningCents = std::clamp (tuningCents + deviation.tuningStep(), -50.0, 50.0);
+    treble = normalised (treble);
+    bass = normalised (bass);
+    // What the chord is: this frame's chroma with the recent ones. Notes picked one at a time ring on
+    // together, but each fresh one outweighs the rest in its own frame; a loud new attack (a strum) makes
+    // the past count less at once.
+    const bool attack = hopEnergy > attackRise * previousHopEnergy && hopEnergy > analysedRms * analysedRms;
+    if (hopEnergy > noteRise * previousHopEnergy && hopEnergy > analysedRms * analysedRms)
+        hopsSinceNote = 0;
+    else
+        hopsSinceNote = std::min (hopsSinceNote + 1, 1 << 20);
+    const double keep = attack ? attackKeep : memoryKeep;
+    for (size_t pc = 0; pc < treble.size(); ++pc)
+    {
+        recentTreble[pc] = keep * recentTreble[pc] + (1.0 - keep) * treble[pc];
+        recentBass[pc] = keep * recentBass[pc] + (1.0 - keep) * bass[pc];
+        treble[pc] = frameShare * treble[pc] + (1.0 - frameShare) * recentTreble[pc];
+        bass[pc] = frameShare * bass[pc] + (1.0 - frameShare) * recentBass[pc];
+    }
+    decide (chords::ChordEvidence (treble, bass, bassWeight));
+}
+
+double ChordFollower::runnerUpScore (const chords::ChordEvidence& evidence, const chords::ChordMatch& best) noexcept
+{
+    double second = 0.0;
+    for (int type = 0; type < (int) shapes.size(); ++type)
+        for (int root = 0; root < keys::numPitchClasses; ++root)
+            if (root != best.root || type != best.shape)
+                second = std::max (second, evidence.score (shapes[(size_t) type], root));
+    return second;
+}
+
+void ChordFollower::decide (const chords::ChordEvidence& evidence) noexcept
+{
+    const chords::ChordMatch best = evidence.best (shapes);
+    if (best.root < 0 || best.score < minimumScore)
+    {
+        pendingFrames = 0;
+        return;
+    }
+    if (best.root == chord.root && best.shape == chord.type)
+    {
+        pendingFrames = 0;
+        return;
+    }
+
+    if (best.root == pendingRoot && best.shape == pendingType)
+        ++pendingFrames;
+    else
+    {
+        pendingRoot = best.root;
+        pendingType = best.shape;
+        pendingFrames = 1;
+    }
+
+    const double shownScore = chord.known() ? evidence.score (shapes[(size_t) chord.type], chord.root) : 0.0;
+    // A chord changes when something is played: long after the last note, as the strings die away and
+    // their weakest partials come up, a challenger needs a much clearer win.
+    const double margin = hopsSinceNote <= freshHops ? switchMargin : decayingMargin;
+    if (pendingFrames >= confirmingFrames && best.score - shownScore >= margin && best.score - runnerUpScore (evidence, best) >= decisiveMargin)
+    {
+        chord.root = best.root;
+        chord.type = best.shape;
+        pendingFrames = 0;
+    }
+}
 } // namespace lira

@@ -1,11 +1,41 @@
 #pragma once
 
+#include "engine/Biquad.h"
+#include "engine/ChordTemplates.h"
+#include "engine/FftPeaks.h"
+#include "engine/SlicedFft.h"
 #include "model/FollowedChord.h"
+
+#include <array>
+#include <cstdint>
+#include <vector>
 
 namespace lira
 {
 /** Follows the chords a guitar or keyboard plays on the chord source, causally and without
-    allocating once prepared. */
+    allocating once prepared.
+
+    The source is decimated to about 6 kHz, which keeps everything up to 1.2 kHz where a chord's notes and
+    their low overtones lie. Every hop of 128 decimated samples (about 21 ms) a 1024-sample window
+    (about 170 ms), zero-padded to a 2048-point transform, gives the tonal peaks, which the key detector's
+    peaks-to-chroma mapping turns into a treble and a bass chroma. The window is the compromise the
+    follow time sets: the new chord must fill most of it soon after its onset, yet its bins must still
+    part the semitones of a guitar's middle strings (a few hundred Hz up); shorter windows measured far
+    worse. The zero padding only places the peaks more finely. Overtones up to the 16th of a lower peak
+    are weakened, and the bass chroma hears only the lowest note well supported by its own harmonics,
+    as a low string's fundamental is often weaker than its overtones.
+
+    The chromas, averaged with the recent frames' (which a loud attack makes count less), are matched
+    against the eight chord types of chord mode on all twelve roots with the shared chord-template
+    scorer; the templates carry their tones' first overtones, so a plucked triad's overtones do not read
+    as a seventh or a suspended chord. A new chord replaces the one shown only when it wins three frames
+    in a row by a margin over it and clearly over every other name; half a second after the last new
+    note, as the strings die away, it needs a much larger margin. Quiet or toneless frames change
+    nothing, so the chord is held through rests and muted strums.
+
+    A frame's work is done in steps, one every samplesPerStep decimated samples, so no short audio block
+    carries a whole frame; the steps run at fixed points of the decimated stream, so the results do not
+    depend on how the samples are split into blocks. */
 class ChordFollower
 {
 public:
@@ -22,7 +52,59 @@ public:
     /** The chord followed up to the last sample pushed. */
     FollowedChord current() const noexcept { return chord; }
 
+    /** Spectral frames loud enough to be analysed since the reset, for tests and tools. */
+    int64_t getFramesAnalysed() const noexcept { return framesAnalysed; }
+
+    static constexpr int windowSize = 1024;
+    static constexpr int ringSize = 1024; // a power of two that holds the window
+    static constexpr int fftOrder = 11;
+    static constexpr int fftSize = 1 << fftOrder;
+    static constexpr int hop = 128;
+    static constexpr int samplesPerStep = 8;
+
 private:
+    void pushDecimated (double z) noexcept;
+    void updateHeard (double z) noexcept;
+    void runStep() noexcept;
+    bool windowFrame() noexcept;
+    void takeLogMagnitudes() noexcept;
+    void recogniseFrame() noexcept;
+    void decide (const chords::ChordEvidence& evidence) noexcept;
+    static double runnerUpScore (const chords::ChordEvidence& evidence, const chords::ChordMatch& best) noexcept;
+
     FollowedChord chord;
+    bool prepared = false;
+
+    int decimation = 8;
+    double decRate = 6000.0;
+    std::array<Biquad, 3> antiAlias;
+    Biquad dcBlock;
+    int decimationCounter = 0;
+
+    std::vector<float> ring, hann, logMagnitudes;
+    int ringWrite = 0, hopCounter = 0;
+    SlicedFft fft { fftOrder };
+    std::vector<SlicedFft::Complex> frameInput, frameSpectrum;
+    SpectralPeakList peaks;
+    double binHz = 6000.0 / fftSize;
+    int lowBin = 0, highBin = 0;
+
+    // The frame under way: its next step (-1 when none) and the decimated samples towards that step.
+    int frameStep = -1, stepCounter = 0;
+    double frameRms = 0.0;
+    int64_t framesAnalysed = 0;
+    double tuningCents = 0.0;
+
+    // Whether the source sounds: a mean-square envelope with hysteresis and a short hold.
+    double envelope = 0.0, envelopeCoefficient = 0.0;
+    int quietSamples = 0, quietHold = 0;
+
+    // A challenger to the chord shown, and in how many frames in a row it has won.
+    // The chromas of the recent frames, and the energy of the last two hops, for telling attacks.
+    keys::Chroma recentTreble {}, recentBass {};
+    double hopSum = 0.0, hopEnergy = 0.0, previousHopEnergy = 0.0;
+    int hopsSinceNote = 0;
+
+    int pendingRoot = -1, pendingType = -1, pendingFrames = 0;
 };
 } // namespace lira

@@ -42,7 +42,7 @@ void SpectralPeakList::findAmong (const float* X, int lo, int hi, int from, int 
     }
 }
 
-void SpectralPeakList::suppressHarmonics() noexcept
+void SpectralPeakList::suppressHarmonics (int highestHarmonic) noexcept
 {
     for (int p = 0; p < count; ++p)
     {
@@ -52,9 +52,10 @@ void SpectralPeakList::suppressHarmonics() noexcept
             const SpectralPeak& lower = peaks[(size_t) q];
             const double ratio = upper.freq / lower.freq;
             const int r = nearest (ratio);
-            if (r >= 2 && r <= 6 && std::abs (ratio - r) < 0.018 * r && lower.salience > 0.35 * upper.salience)
+            if (r >= 2 && r <= highestHarmonic && std::abs (ratio - r) < 0.018 * r && lower.salience > 0.35 * upper.salience)
             {
-                upper.salience *= (r == 2 || r == 4) ? 0.6 : 0.25;
+                const bool octave = (r & (r - 1)) == 0;
+                upper.salience *= octave ? 0.6 : 0.25;
                 break;
             }
         }

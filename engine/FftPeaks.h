@@ -27,8 +27,9 @@ struct SpectralPeakList
     void clear() noexcept { count = 0; }
     void findAmong (const float* X, int lo, int hi, int from, int to, double binHz, double minHz, double maxHz) noexcept;
 
-    /** Weakens peaks that sit on a low harmonic of a stronger lower peak, so that one sung or played note
-        does not also vote for its fifth and third through its overtones. */
-    void suppressHarmonics() noexcept;
+    /** Weakens peaks that sit on a harmonic (2 to highestHarmonic) of a stronger lower peak, so that one sung
+        or played note does not also vote for its fifth and third through its overtones: those an octave or
+        octaves up less, as they add to the note's own pitch class. */
+    void suppressHarmonics (int highestHarmonic = 6) noexcept;
 };
 } // namespace lira

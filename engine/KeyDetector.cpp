@@ -1,6 +1,7 @@
 #include "engine/KeyDetector.h"
 
 #include "engine/KeyScoring.h"
+#include "engine/PeakChroma.h"
 #include "engine/YinCurve.h"
 #include "model/Rounding.h"
 
@@ -401,34 +402,9 @@ void KeyDetector::weighAccompaniment() noexcept
 
 void KeyDetector::addPeaksToChroma (Chroma& treble, Chroma& bass) noexcept
 {
-    double weightedDeviation = 0.0, totalSalience = 0.0;
-    for (int i = 0; i < peaks.count; ++i)
-    {
-        const SpectralPeak& peak = peaks.peaks[(size_t) i];
-        const double m = 12.0 * std::log2 (peak.freq / 440.0) + 69.0 - tuningCents / 100.0;
-        const int n = nearest (m);
-        const double dev = m - n;
-        const int pc = pitchClassOf (n);
-        const int neighbour = pitchClassOf (dev > 0.0 ? pc + 1 : pc - 1);
-
-        // A peak between two semitones is shared between them, most to the nearer.
-        const double c = std::cos (dev * pi / 2.0);
-        const double share = c * c;
-        const double tone = peak.freq < brightLimitHz ? 1.0 : 0.55;
-        treble[(size_t) pc] += tone * peak.salience * share;
-        treble[(size_t) neighbour] += tone * peak.salience * (1.0 - share);
-        if (peak.freq < bassLimitHz)
-        {
-            bass[(size_t) pc] += peak.salience * share;
-            bass[(size_t) neighbour] += peak.salience * (1.0 - share);
-        }
-        weightedDeviation += peak.salience * dev * 100.0;
-        totalSalience += peak.salience;
-    }
-
     // Follow the band's tuning slowly so that one bent note cannot drag it.
-    if (totalSalience > 1e-9)
-        tuningCents = std::clamp (tuningCents + std::clamp (0.05 * weightedDeviation / totalSalience, -2.0, 2.0), -50.0, 50.0);
+    const PeakDeviation deviation = lira::addPeaksToChroma (peaks, tuningCents, { bassLimitHz, brightLimitHz }, treble, bass);
+    tuningCents = std::clamp (tuningCents + deviation.tuningStep(), -50.0, 50.0);
 }
 
 void KeyDetector::recogniseChord (const Chroma& treble, const Chroma& bass, double frameWeight) noexcept

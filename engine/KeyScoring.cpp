@@ -1,5 +1,7 @@
 #include "engine/KeyScoring.h"
 
+#include "engine/ChordTemplates.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -7,29 +9,15 @@ namespace lira::keys
 {
 TriadMatch recogniseTriad (const Chroma& treble, const Chroma& bass) noexcept
 {
-    Chroma v {};
-    double length = 0.0;
-    for (size_t pc = 0; pc < v.size(); ++pc)
-    {
-        v[pc] = treble[pc] + 0.6 * bass[pc];
-        length += v[pc] * v[pc];
-    }
-    length = std::sqrt (length);
-    if (length < 1e-12)
+    // Root, third and fifth weighted 1, 0.9 and 0.8; the shapes' order makes the index major then minor.
+    static const std::array<chords::ChordShape, 2> triads { {
+        { 3, { 0, 4, 7 }, { 1.0, 0.9, 0.8 }, std::sqrt (2.45), 0.3 },
+        { 3, { 0, 3, 7 }, { 1.0, 0.9, 0.8 }, std::sqrt (2.45), 0.3 },
+    } };
+    const chords::ChordMatch match = chords::ChordEvidence (treble, bass, 0.6).best (triads);
+    if (match.root < 0)
         return {};
-
-    const double norm = length * std::sqrt (2.45);
-    TriadMatch best;
-    for (int triad = 0; triad < numKeys; ++triad)
-    {
-        const int root = tonicOf (triad);
-        const int third = (root + (isMinor (triad) ? 3 : 4)) % numPitchClasses;
-        const int fifth = (root + 7) % numPitchClasses;
-        const double s = (v[(size_t) root] + 0.9 * v[(size_t) third] + 0.8 * v[(size_t) fifth] + 0.3 * bass[(size_t) root]) / norm;
-        if (best.triad < 0 || s > best.score)
-            best = { triad, s };
-    }
-    return best;
+    return { match.shape * numPitchClasses + match.root, match.score };
 }
 
 KeyScorer::KeyScorer (const KeyTemplates& t, const Chroma& combined, const Chroma& b,

@@ -1,10 +1,13 @@
 #include "AllocationHook.h"
+#include "engine/ChordFollower.h"
 #include "model/HarmonyMode.h"
 #include "support/MidiBytes.h"
 #include "support/OfflineRunner.h"
 #include "support/Signals.h"
 
 #include <gtest/gtest.h>
+
+#include <limits>
 
 using namespace lira;
 using namespace lira::test;
@@ -129,3 +132,33 @@ TEST (NoAllocationOnReset, ResetAllocatesNothing)
     EXPECT_EQ (guard.count(), 0);
 }
 
+
+TEST (NoAllocationInTheChordFollower, PushAndResetAllocateNothingAfterPrepare)
+{
+    ChordFollower follower;
+    follower.prepare (48000.0);
+    // Chords to analyse, silence to hold through, and samples no filter should see.
+    auto input = sungTone (196.0, 48000.0, 48000);
+    const auto fifth = sungTone (293.7, 48000.0, 48000);
+    for (size_t i = 0; i < input.size(); ++i)
+        input[i] += fifth[i];
+    input.resize (input.size() + 24000, 0.0f);
+    input[100] = std::numeric_limits<float>::quiet_NaN();
+    input[200] = std::numeric_limits<float>::infinity();
+
+    const int sizes[] { 1, 17, 64, 511, 4096, 8192 };
+    size_t position = 0;
+    for (int block = 0; position < input.size(); ++block)
+    {
+        const int n = (int) std::min<size_t> ((size_t) sizes[(size_t) block % std::size (sizes)], input.size() - position);
+        CountAllocations guard;
+        follower.push (input.data() + position, n);
+        ASSERT_EQ (guard.count(), 0) << "block " << block << " of " << n << " samples";
+        position += (size_t) n;
+    }
+    EXPECT_GT (follower.getFramesAnalysed(), 0);
+
+    CountAllocations guard;
+    follower.reset();
+    EXPECT_EQ (guard.count(), 0);
+}

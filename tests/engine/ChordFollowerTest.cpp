@@ -1,0 +1,247 @@
+#include "engine/ChordFollower.h"
+#include "model/HarmonyTables.h"
+#include "support/PlayedChords.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <string>
+
+namespace lira::test
+{
+namespace
+{
+    constexpr double rate = 48000.0;
+    constexpr double onset = 0.3;
+    // How soon a chord is named after its first note. The measuring tool (tools/chordfollow) shows a
+    // median of about 230 ms over strums and piano; a lone chord from silence is a little quicker.
+    constexpr double followDeadline = 0.32;
+
+    std::string nameOf (const FollowedChord& c)
+    {
+        if (! c.known())
+            return "none";
+        return std::string (harmony::noteNames[(size_t) c.root]) + harmony::chords[(size_t) c.type].name;
+    }
+
+    /** Pushes the signal in blocks, reporting the follower's chord and the time after each block. */
+    template <typename Callback>
+    void follow (ChordFollower& follower, const std::vector<float>& signal, double sampleRate, int blockSize, Callback&& afterBlock)
+    {
+        for (size_t start = 0; start < signal.size(); start += (size_t) blockSize)
+        {
+            const int n = (int) std::min<size_t> ((size_t) blockSize, signal.size() - start);
+            follower.push (signal.data() + start, n);
+            afterBlock ((double) (start + (size_t) n) / sampleRate, follower.current());
+        }
+    }
+
+    struct Played
+    {
+        std::vector<float> samples;
+        PlayedSpan span;
+    };
+
+    /** One chord from `onset` on, strummed once on a guitar or struck on a piano, ringing until `stop`. */
+    Played playChord (int root, int type, bool guitar, double sampleRate = rate, double stop = 1.6, double seconds = 1.8)
+    {
+        Played played { std::vector<float> ((size_t) (seconds * sampleRate), 0.0f), { onset, seconds, root, type, root } };
+        const auto notes = guitar ? guitarVoicing (root, type, 0) : pianoVoicing (root, type, 0, false);
+        if (guitar)
+            strum (played.samples, sampleRate, notes, onset, stop, 0.02, true, 0.2f, 7u);
+        else
+            pianoChord (played.samples, sampleRate, notes, onset, stop, 0.07f);
+        for (int n : notes)
+            if (n >= 0)
+            {
+                played.span.bassPitchClass = n % 12;
+                break;
+            }
+        return played;
+    }
+
+    /** When the chord was first named right and stayed so to the end (infinity if it never did), and the
+        chord shown at the end. */
+    struct FollowTimes
+    {
+        double namedAt = std::numeric_limits<double>::infinity();
+        FollowedChord last;
+    };
+
+    FollowTimes followChord (ChordFollower& follower, const Played& played, double sampleRate = rate, int blockSize = 256)
+    {
+        FollowTimes times;
+        follow (follower, played.samples, sampleRate, blockSize, [&] (double t, const FollowedChord& c)
+                {
+                    const bool right = namesPlayedChord (c.root, c.type, played.span);
+                    if (! right)
+                        times.namedAt = std::numeric_limits<double>::infinity();
+                    else if (! std::isfinite (times.namedAt))
+                        times.namedAt = t;
+                    times.last = c;
+                });
+        return times;
+    }
+} // namespace
+
+TEST (ChordFollower, HearsNothingBeforeAnyChord)
+{
+    ChordFollower follower;
+    follower.prepare (rate);
+    EXPECT_FALSE (follower.current().known());
+    const std::vector<float> quiet ((size_t) rate, 0.0f);
+    follower.push (quiet.data(), (int) quiet.size());
+    EXPECT_FALSE (follower.current().known());
+    EXPECT_FALSE (follower.current().heard);
+}
+
+/** Every chord type on a few roots, strummed and on the piano, from silence: named within the deadline
+    and held to the end. The follower is judged as its measuring tool judges it: at most one chord in ten
+    may be missed (the tool's target for triads), and every miss is named. */
+TEST (ChordFollower, NamesEveryChordTypeSoonAfterItsOnset)
+{
+    ChordFollower follower;
+    int played = 0;
+    std::string misses;
+    for (bool guitar : { true, false })
+        for (int root : { 0, 4, 9 })
+            for (int type = 0; type < (int) harmony::chords.size(); ++type)
+            {
+                follower.prepare (rate);
+                const auto times = followChord (follower, playChord (root, type, guitar));
+                ++played;
+                if (times.namedAt - onset > followDeadline)
+                    misses += std::string (guitar ? "\n  guitar " : "\n  piano ") + harmony::noteNames[(size_t) root]
+                              + harmony::chords[(size_t) type].name + " ended on " + nameOf (times.last);
+            }
+    EXPECT_LE ((int) std::count (misses.begin(), misses.end(), '\n'), played / 10) << "missed:" << misses;
+}
+
+TEST (ChordFollower, FollowsAChangeOfChord)
+{
+    // A minor, then F major from 1.3 s: the second chord replaces the first.
+    ChordFollower follower;
+    follower.prepare (rate);
+    auto first = playChord (9, 1, true, rate, 1.28, 1.3);
+    const auto second = playChord (5, 0, true, rate, 1.6, 1.8);
+    first.samples.insert (first.samples.end(), second.samples.begin(), second.samples.end());
+    const Played both { first.samples, { 1.3 + onset, 3.1, 5, 0, second.span.bassPitchClass } };
+    const auto times = followChord (follower, both);
+    EXPECT_LE (times.namedAt - both.span.start, followDeadline) << nameOf (times.last);
+}
+
+TEST (ChordFollower, HoldsTheChordThroughARestAndAMutedStrumButHearsTheRest)
+{
+    ChordFollower follower;
+    follower.prepare (rate);
+    // A strummed D major damped at 1.2 s, a second of silence, then two muted strums.
+    auto played = playChord (2, 0, true, rate, 1.2, 3.2);
+    const auto notes = guitarVoicing (2, 0, 0);
+    mutedStrum (played.samples, rate, notes, 2.2, 0.2f, 3u);
+    mutedStrum (played.samples, rate, notes, 2.6, 0.2f, 4u);
+
+    follow (follower, played.samples, rate, 128, [&] (double t, const FollowedChord& c)
+            {
+                EXPECT_TRUE (t <= onset + followDeadline || namesPlayedChord (c.root, c.type, played.span))
+                    << "at " << t << " s: " << nameOf (c);
+                EXPECT_TRUE (t <= onset + 0.05 || t >= 1.1 || c.heard) << "sounding at " << t << " s";
+                EXPECT_TRUE (t <= 1.5 || t >= 2.2 || ! c.heard) << "silent at " << t << " s";
+            });
+}
+
+// Not yet met: a loud melody note a ninth above a piano chord over its low root turns it into a Sus2
+// (the chord's third lies on the bass's fifth overtone and is weakened with the overtones).
+TEST (ChordFollower, DISABLED_APassingNoteDoesNotFlipAHeldChord)
+{
+    // A held C major on the piano; a melody steps D - F - D over it, each note loud and fresh.
+    ChordFollower follower;
+    follower.prepare (rate);
+    auto played = playChord (0, 0, false, rate, 3.0, 3.2);
+    pianoChord (played.samples, rate, { 74 }, 1.0, 1.4, 0.12f);
+    pianoChord (played.samples, rate, { 77 }, 1.4, 1.8, 0.12f);
+    pianoChord (played.samples, rate, { 74 }, 1.8, 2.2, 0.12f);
+
+    int changes = 0;
+    FollowedChord shown;
+    follow (follower, played.samples, rate, 256, [&] (double t, const FollowedChord& c)
+            {
+                if (t > onset + followDeadline)
+                {
+                    EXPECT_TRUE (namesPlayedChord (c.root, c.type, played.span)) << "at " << t << " s: " << nameOf (c);
+                    changes += shown.known() && (shown.root != c.root || shown.type != c.type) ? 1 : 0;
+                    shown = c;
+                }
+            });
+    EXPECT_EQ (changes, 0);
+}
+
+/** Each rate the host may run at, prepared one after the other on the same follower. */
+TEST (ChordFollower, FollowsAtEveryRateAfterPrepareAndForgetsOnReset)
+{
+    ChordFollower follower;
+    int type = 0;
+    for (double sampleRate : { 22050.0, 44100.0, 96000.0, 192000.0 })
+    {
+        follower.prepare (sampleRate);
+        const auto played = playChord (7, type, false, sampleRate);
+        const auto times = followChord (follower, played, sampleRate, 512);
+        EXPECT_LE (times.namedAt - onset, followDeadline) << sampleRate << " Hz: " << nameOf (times.last);
+        follower.reset();
+        EXPECT_EQ (follower.current(), FollowedChord {});
+        type = (type + 3) % (int) harmony::chords.size();
+    }
+}
+
+/** The frame's work runs at fixed points of the decimated stream, so any split into blocks gives the
+    same chords at the same samples as pushing one sample at a time. */
+TEST (ChordFollower, AnyBlockSizeGivesTheSameChordsAsSingleSamples)
+{
+    auto played = playChord (4, 4, true, rate, 0.9, 1.0);
+    const auto next = playChord (11, 7, false, rate, 0.9, 1.2);
+    played.samples.insert (played.samples.end(), next.samples.begin(), next.samples.end());
+
+    constexpr int checkEvery = 8192; // a multiple of every block size below that is a power of two
+    const auto trace = [&] (int blockSize)
+    {
+        ChordFollower follower;
+        follower.prepare (rate);
+        std::vector<int32_t> words;
+        for (size_t chunk = 0; chunk < played.samples.size(); chunk += checkEvery)
+        {
+            const size_t end = std::min (played.samples.size(), chunk + checkEvery);
+            for (size_t start = chunk; start < end; start += (size_t) blockSize)
+                follower.push (played.samples.data() + start, (int) std::min<size_t> ((size_t) blockSize, end - start));
+            words.push_back (follower.current().pack());
+        }
+        return words;
+    };
+    const auto reference = trace (1);
+    EXPECT_TRUE (FollowedChord::unpack (reference.back()).known());
+    for (int blockSize : { 7, 64, 333, 4096, 8192 })
+        EXPECT_EQ (trace (blockSize), reference) << "blocks of " << blockSize;
+}
+
+TEST (ChordFollower, RecoversFromNonFiniteAndAbsurdInput)
+{
+    ChordFollower follower;
+    follower.prepare (rate);
+    const auto first = playChord (0, 1, true);
+    followChord (follower, first);
+
+    std::vector<float> garbage (4800);
+    for (size_t i = 0; i < garbage.size(); ++i)
+    {
+        const float values[] { std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                               -std::numeric_limits<float>::infinity(), 1e30f, -1e30f, 0.3f };
+        garbage[i] = values[i % std::size (values)];
+    }
+    follower.push (garbage.data(), (int) garbage.size());
+    EXPECT_TRUE (namesPlayedChord (follower.current().root, follower.current().type, first.span)) << nameOf (follower.current());
+
+    const auto second = playChord (7, 2, false);
+    const auto times = followChord (follower, second);
+    EXPECT_LE (times.namedAt - onset, followDeadline) << nameOf (times.last);
+}
+} // namespace lira::test

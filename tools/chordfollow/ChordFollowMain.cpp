@@ -1,0 +1,80 @@
+#include "FollowOptions.h"
+#include "FollowReport.h"
+#include "engine/ChordFollower.h"
+#include "support/PlayedChords.h"
+#include "tools/common/ToolOptions.h"
+#include "tools/common/WorkerPool.h"
+
+#include <chrono>
+#include <cstdio>
+
+using namespace lira::chordfollow;
+
+namespace
+{
+constexpr double sampleRate = 48000.0;
+constexpr int blockSize = 256;
+
+/** The follower as the audio thread runs it: block by block, its chord read after each block. */
+std::vector<FollowedAt> follow (lira::ChordFollower& follower, const std::vector<float>& samples)
+{
+    follower.prepare (sampleRate);
+    std::vector<FollowedAt> timeline;
+    for (size_t start = 0; start < samples.size(); start += blockSize)
+    {
+        const int n = (int) std::min<size_t> (blockSize, samples.size() - start);
+        follower.push (samples.data() + start, n);
+        timeline.push_back ({ (double) (start + (size_t) n) / sampleRate, follower.current() });
+    }
+    return timeline;
+}
+} // namespace
+
+int main (int argc, char** argv)
+{
+    const auto options = parseOptions (std::vector<std::string> (argv + 1, argv + argc));
+    if (const auto exitCode = lira::tools::exitForOptions ("lira_chord_follow", options.help, options.error, usageText()))
+        return *exitCode;
+    const auto started = std::chrono::steady_clock::now();
+
+    using lira::test::Playing;
+    const std::vector<std::pair<const char*, Playing>> kinds { { "strum", Playing::strum },
+                                                               { "arpeggio", Playing::arpeggio },
+                                                               { "piano", Playing::piano } };
+    const int takes = options.quick ? 4 : 12, chordsPerTake = 24;
+
+    // One tally per take, summed afterwards, so the workers share nothing.
+    std::vector<Tallies> perTake (kinds.size() * (size_t) takes);
+    lira::tools::WorkerPool<lira::ChordFollower> pool (options.threads);
+    std::vector<lira::tools::WorkerPool<lira::ChordFollower>::Job> jobs;
+    for (size_t k = 0; k < kinds.size(); ++k)
+        for (int t = 0; t < takes; ++t)
+        {
+            const unsigned seed = (unsigned) options.seed * 1000u + (unsigned) (k * 100 + (size_t) t);
+            Tallies& tallies = perTake[k * (size_t) takes + (size_t) t];
+            const Playing playing = kinds[k].second;
+            jobs.push_back ([seed, playing, &tallies] (lira::ChordFollower& follower)
+                            {
+                                const auto take = lira::test::playProgression (playing, chordsPerTake, sampleRate, seed);
+                                scoreTake (take.spans, follow (follower, take.samples), tallies);
+                            });
+        }
+    pool.run (jobs);
+
+    std::vector<KindTallies> table;
+    for (size_t k = 0; k < kinds.size(); ++k)
+    {
+        KindTallies kind { kinds[k].first, {} };
+        for (int t = 0; t < takes; ++t)
+            for (int c = 0; c < numClasses; ++c)
+                kind.tallies[(size_t) c].add (perTake[k * (size_t) takes + (size_t) t][(size_t) c]);
+        table.push_back (kind);
+    }
+
+    std::printf ("Chord follower on generated progressions: seed %d, %d takes of %d chords per material, %.0f kHz, blocks of %d\n\n",
+                 options.seed, takes, chordsPerTake, sampleRate / 1000.0, blockSize);
+    printTable (table);
+    const double seconds = std::chrono::duration<double> (std::chrono::steady_clock::now() - started).count();
+    std::printf ("(%.0f s on %d threads)\n", seconds, pool.size());
+    return 0;
+}

@@ -1,0 +1,35 @@
+#include "FollowOptions.h"
+
+#include "tools/common/ToolOptions.h"
+
+namespace lira::chordfollow
+{
+const char* usageText()
+{
+    return "usage: lira_chord_follow [--seed N] [--quick] [--threads N]\n"
+           "  --seed N      generate other material (default 1)\n"
+           "  --quick       a third of the material\n"
+           "  --threads N   worker threads (default: one per core)\n";
+}
+
+FollowOptions parseOptions (const std::vector<std::string>& arguments)
+{
+    FollowOptions options;
+    for (size_t i = 0; i < arguments.size() && options.error.empty(); ++i)
+    {
+        const auto& arg = arguments[i];
+        if (tools::readCommonOption (arguments, i, options.help, options.threads, options.error))
+            continue;
+        if (arg == "--quick")
+            options.quick = true;
+        else if (arg == "--seed" && i + 1 < arguments.size())
+        {
+            if (! tools::parseWholeNumber (arguments[++i], options.seed) || options.seed < 0)
+                options.error = "--seed needs a whole number from 0 up";
+        }
+        else
+            options.error = tools::unknownOption (arg);
+    }
+    return options;
+}
+} // namespace lira::chordfollow

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "model/FollowedChord.h"
+#include "support/PlayedChords.h"
+
+#include <array>
+#include <vector>
+
+namespace lira::chordfollow
+{
+using test::PlayedSpan;
+
+/** The chord types grouped as the table shows them. */
+enum ChordClass
+{
+    triads,    // Mayor, Menor, Disminuido
+    fourNote,  // Séptima, Mayor 7, Menor 7
+    suspended, // Sus4, Sus2
+    numClasses
+};
+ChordClass classOf (int type);
+const char* className (int chordClass);
+
+/** What the follower showed after a block: the time of the block's last sample and the chord. */
+struct FollowedAt
+{
+    double seconds;
+    FollowedChord chord;
+};
+
+/** Tallies of one kind of material and one chord class. Times are counted from `settle` after each
+    chord's onset until the next chord's (a rest in between belongs to the chord before, held). */
+struct ClassTally
+{
+    double countedSeconds = 0.0, rightSeconds = 0.0;
+    std::vector<double> followSeconds; // per chord; infinity when it was never followed for good
+    int chords = 0;
+    int flips = 0; // changes of the followed chord while the written one held, after the settling time
+
+    double restSeconds = 0.0, restHeldSeconds = 0.0, restQuietSeconds = 0.0;
+
+    void add (const ClassTally& other);
+};
+
+using Tallies = std::array<ClassTally, numClasses>;
+
+constexpr double settle = 0.150;
+
+/** Scores one take's timeline (in time order, one entry per block) against what was played. */
+void scoreTake (const std::vector<PlayedSpan>& spans, const std::vector<FollowedAt>& timeline, Tallies& tallies);
+
+double median (std::vector<double> values);
+} // namespace lira::chordfollow
