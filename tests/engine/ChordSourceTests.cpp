@@ -240,8 +240,7 @@ TEST (ChordSource, TheStandalonesSecondInputIsTheChordSourceWhileFollowingAndThe
     EXPECT_FALSE (oneInput.processor().feed.chordSourcePresent.load());
 }
 
-// Waits for the chord follower: with the follower that hears nothing yet, no chord is ever followed.
-TEST (ChordSource, DISABLED_AProgressionOnTheChordSourceMovesTheHarmony)
+TEST (ChordSource, AProgressionOnTheChordSourceMovesTheHarmony)
 {
     // C, Am, F, G7 on a guitar, two seconds each, under a held A3 .. D4 melody.
     const std::pair<int, int> progression[] { { 0, 0 }, { 9, 1 }, { 5, 0 }, { 7, 2 } };
