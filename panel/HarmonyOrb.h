@@ -6,6 +6,7 @@
 #include <juce_graphics/juce_graphics.h>
 
 #include <array>
+#include <cmath>
 
 namespace lui
 {
@@ -58,7 +59,12 @@ inline float orbDimFactor (bool bypassed) noexcept { return bypassed ? 0.35f : 1
 /** Strength of the orb's outer and inner glows and radius of its bright core, from the smoothed input level. */
 inline float outerGlowAlpha (float inputGlow, float dim) noexcept { return (inputGlow * 0.22f + 0.1f) * dim; }
 inline float innerGlowAlpha (float inputGlow, float dim) noexcept { return dim * inputGlow * 0.25f + 0.3f; }
-inline float orbCoreRadius (float inputGlow, float dim) noexcept { return dim * inputGlow * 12.0f + 30.0f; }
+inline float orbCoreRadius (float inputGlow, float dim) noexcept
+{
+    // In steps of half a design unit, which the eye does not see on a soft-edged disc, so the halo's wide square is
+    // repainted when the voice's level has moved, not on every frame of a held note.
+    return std::round (dim * inputGlow * 24.0f) * 0.5f + 30.0f;
+}
 
 /** The orb's glass sphere with its rim and highlight, which never change (drawn through a PrerenderedLayer). */
 void paintOrbSphere (juce::Graphics& g);

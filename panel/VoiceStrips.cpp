@@ -40,7 +40,6 @@ void Content::paintVoiceStrip (juce::Graphics& g, int i)
     using namespace lira::ids;
     const PanelValues values (processor.parameters);
     const auto& feed = processor.feed;
-    const float x0 = layout::stripX (i);
     const auto colour = voiceColours[(size_t) i];
 
     const bool on = values.voiceOn (i, lira::ids::on);
