@@ -25,9 +25,11 @@ namespace
 
     // How the chromas are matched. The bass only leans: a heavy one swamps a seventh or a third.
     constexpr double bassShare = 0.5;       // of the best-supported low peak's support, for the lowest note
-    constexpr double bassWeight = 0.1;
+    constexpr double bassWeight = 0.05;
     constexpr double bassRootBonus = 0.1;
     constexpr double overtoneDecay = 0.6;   // each overtone in a template weighs this much of the one below
+    constexpr double noteShare = 0.5;       // of the notes against the peaks in the treble chroma
+    constexpr double noteSalienceKnee = 0.3; // saliences above this count by their logarithm
 
     // Whether the source sounds, and whether a frame says anything.
     constexpr double heardOn = 1e-6;        // -60 dBFS mean square: the source sounds from here...
@@ -230,7 +232,10 @@ void ChordFollower::runStep() noexcept
         case 2: for (int p = 8; p < 16; ++p) fft.performPart (p, frameInput.data(), frameSpectrum.data()); return;
         case 3: for (int p = 16; p < 24; ++p) fft.performPart (p, frameInput.data(), frameSpectrum.data()); return;
         case 4: takeLogMagnitudes(); return;
+        case 5: startFrame(); return;
         default:
+            if (notes.pick (notesPerStep))
+                return;
             recogniseFrame();
             frameStep = -1;
             return;
@@ -259,10 +264,16 @@ void ChordFollower::takeLogMagnitudes() noexcept
         logMagnitudes[(size_t) k] = (float) std::log (1.0 + scale * std::abs (frameSpectrum[(size_t) k]));
 }
 
-void ChordFollower::recogniseFrame() noexcept
+void ChordFollower::startFrame() noexcept
 {
     ++framesAnalysed;
     peaks.find (logMagnitudes.data(), lowBin, highBin, binHz, lowestHz, highestHz);
+    notes.start (peaks, logMagnitudes.data(), binHz, tuningCents);
+    takePeakChromas();
+}
+
+void ChordFollower::takePeakChromas() noexcept
+{
     peaks.suppressHarmonics (highestSuppressedHarmonic);
 
     // The bass chroma hears only the lowest clear note: on a guitar the next string up is often the fifth,
@@ -292,11 +303,38 @@ void ChordFollower::recogniseFrame() noexcept
             break;
         }
 
-    keys::Chroma treble {}, bass {};
-    const PeakDeviation deviation = addPeaksToChroma (peaks, tuningCents, bands, treble, bass);
+    peakTreble = {};
+    peakBass = {};
+    addPeaksToChroma (peaks, tuningCents, bands, peakTreble, peakBass);
+    peakTreble = normalised (peakTreble);
+    peakBass = normalised (peakBass);
+}
+
+void ChordFollower::recogniseFrame() noexcept
+{
+    // The notes heard, each by its salience, compressed so a loud fresh one does not hide the rest.
+    keys::Chroma treble {};
+    PeakDeviation deviation;
+    for (int i = 0; i < notes.count; ++i)
+    {
+        const HeardNote& note = notes.notes[(size_t) i];
+        const double m = 12.0 * std::log2 (note.freq / 440.0) + 69.0 - tuningCents / 100.0;
+        const int n = nearest (m);
+        treble[(size_t) (((n % 12) + 12) % 12)] += std::log1p (note.salience / noteSalienceKnee);
+        deviation.weightedCents += note.salience * (m - n) * 100.0;
+        deviation.salience += note.salience;
+    }
     tuningCents = std::clamp (tuningCents + deviation.tuningStep(), -50.0, 50.0);
     treble = normalised (treble);
-    bass = normalised (bass);
+
+    // The notes and the peaks each catch what the other misses: the transcription keeps a played note
+    // that falls on a bass note's harmonic and drops the overtones it explains, the peaks keep the notes
+    // whose fundamentals the transcription gave to a lower note. Half of each gained on every seed of
+    // lira_chord_follow over either alone. The bass stays the peaks' lowest well-supported note.
+    keys::Chroma bass = peakBass;
+    for (size_t pc = 0; pc < treble.size(); ++pc)
+        treble[pc] = noteShare * treble[pc] + (1.0 - noteShare) * peakTreble[pc];
+
     // What the chord is: this frame's chroma with the recent ones. Notes picked one at a time ring on
     // together, but each fresh one outweighs the rest in its own frame; a loud new attack (a strum) makes
     // the past count less at once.

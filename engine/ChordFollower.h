@@ -3,6 +3,7 @@
 #include "engine/Biquad.h"
 #include "engine/ChordTemplates.h"
 #include "engine/FftPeaks.h"
+#include "engine/NoteSaliences.h"
 #include "engine/SlicedFft.h"
 #include "model/FollowedChord.h"
 
@@ -17,13 +18,18 @@ namespace lira
 
     The source is decimated to about 6 kHz, which keeps everything up to 1.2 kHz where a chord's notes and
     their low overtones lie. Every hop of 128 decimated samples (about 21 ms) a 1024-sample window
-    (about 170 ms), zero-padded to a 2048-point transform, gives the tonal peaks, which the key detector's
-    peaks-to-chroma mapping turns into a treble and a bass chroma. The window is the compromise the
+    (about 170 ms), zero-padded to a 2048-point transform, gives the tonal peaks. The window is the compromise the
     follow time sets: the new chord must fill most of it soon after its onset, yet its bins must still
     part the semitones of a guitar's middle strings (a few hundred Hz up); shorter windows measured far
-    worse. The zero padding only places the peaks more finely. Overtones up to the 16th of a lower peak
-    are weakened, and the bass chroma hears only the lowest note well supported by its own harmonics,
-    as a low string's fundamental is often weaker than its overtones.
+    worse. The zero padding only places the peaks more finely.
+
+    Two treble chromas are taken from the peaks and averaged. One is an approximate transcription
+    (NoteSaliences): each note takes from the peaks what its harmonic series explains, so a bass note's
+    overtones do not read as chord tones while a played note on one of its harmonics keeps the rest. The
+    other maps the peaks themselves to pitch classes, overtones up to the 16th of a lower peak weakened;
+    it keeps the notes whose fundamentals the transcription gave away. The bass chroma hears only the
+    lowest peak well supported by its own harmonics, as a low string's fundamental is often weaker than
+    its overtones.
 
     The chromas, averaged with the recent frames' (which a loud attack makes count less), are matched
     against the eight chord types of chord mode on all twelve roots with the shared chord-template
@@ -61,6 +67,7 @@ public:
     static constexpr int fftSize = 1 << fftOrder;
     static constexpr int hop = 128;
     static constexpr int samplesPerStep = 8;
+    static constexpr int notesPerStep = 2;
 
 private:
     void pushDecimated (double z) noexcept;
@@ -68,6 +75,8 @@ private:
     void runStep() noexcept;
     bool windowFrame() noexcept;
     void takeLogMagnitudes() noexcept;
+    void startFrame() noexcept;
+    void takePeakChromas() noexcept;
     void recogniseFrame() noexcept;
     void decide (const chords::ChordEvidence& evidence) noexcept;
     static double runnerUpScore (const chords::ChordEvidence& evidence, const chords::ChordMatch& best) noexcept;
@@ -86,6 +95,8 @@ private:
     SlicedFft fft { fftOrder };
     std::vector<SlicedFft::Complex> frameInput, frameSpectrum;
     SpectralPeakList peaks;
+    NoteSaliences notes;
+    keys::Chroma peakTreble {}, peakBass {}; // the frame under way's peaks, for its last step
     double binHz = 6000.0 / fftSize;
     int lowBin = 0, highBin = 0;
 
