@@ -318,9 +318,9 @@ void ChordFollower::recogniseFrame() noexcept
     for (int i = 0; i < notes.count; ++i)
     {
         const HeardNote& note = notes.notes[(size_t) i];
-        const double m = 12.0 * std::log2 (note.freq / 440.0) + 69.0 - tuningCents / 100.0;
+        const double m = keys::tunedNote (note.freq, tuningCents);
         const int n = nearest (m);
-        treble[(size_t) (((n % 12) + 12) % 12)] += std::log1p (note.salience / noteSalienceKnee);
+        treble[(size_t) keys::pitchClassOf (n)] += std::log1p (note.salience / noteSalienceKnee);
         deviation.weightedCents += note.salience * (m - n) * 100.0;
         deviation.salience += note.salience;
     }
@@ -352,16 +352,6 @@ void ChordFollower::recogniseFrame() noexcept
         bass[pc] = frameShare * bass[pc] + (1.0 - frameShare) * recentBass[pc];
     }
     decide (chords::ChordEvidence (treble, bass, bassWeight));
-}
-
-double ChordFollower::runnerUpScore (const chords::ChordEvidence& evidence, const chords::ChordMatch& best) noexcept
-{
-    double second = 0.0;
-    for (int type = 0; type < (int) shapes.size(); ++type)
-        for (int root = 0; root < keys::numPitchClasses; ++root)
-            if (root != best.root || type != best.shape)
-                second = std::max (second, evidence.score (shapes[(size_t) type], root));
-    return second;
 }
 
 void ChordFollower::decide (const chords::ChordEvidence& evidence) noexcept
@@ -396,7 +386,7 @@ void ChordFollower::decide (const chords::ChordEvidence& evidence) noexcept
     // worse mistake. On lira_chord_follow it gains about three points on four-note chords, on all seeds.
     const bool shownGone = shownScore < goneScore;
     if (pendingFrames >= confirmingFrames && best.score - shownScore >= margin
-        && (shownGone || best.score - runnerUpScore (evidence, best) >= decisiveMargin))
+        && (shownGone || best.score - best.runnerUpScore >= decisiveMargin))
     {
         chord.root = best.root;
         chord.type = best.shape;

@@ -79,7 +79,6 @@ private:
     void takePeakChromas() noexcept;
     void recogniseFrame() noexcept;
     void decide (const chords::ChordEvidence& evidence) noexcept;
-    static double runnerUpScore (const chords::ChordEvidence& evidence, const chords::ChordMatch& best) noexcept;
 
     FollowedChord chord;
     bool prepared = false;

@@ -2,6 +2,7 @@
 
 #include "engine/KeyProfiles.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 
@@ -22,12 +23,14 @@ struct ChordShape
     double bassRootBonus = 0.0;
 };
 
-/** The best root and shape for a chroma, or -1 for both when the chroma is empty. */
+/** The best root and shape for a chroma, or -1 for both when the chroma is empty, and the best score of
+    any other root and shape. */
 struct ChordMatch
 {
     int root = -1;
     int shape = -1;
     double score = 0.0;
+    double runnerUpScore = 0.0;
 };
 
 /** What a frame's chromas are matched against: treble + bassWeight x bass, and the bass itself. */
@@ -55,7 +58,9 @@ public:
             {
                 const double v = score (shapes[s], root);
                 if (match.root < 0 || v > match.score)
-                    match = { root, (int) s, v };
+                    match = { root, (int) s, v, match.root < 0 ? 0.0 : match.score };
+                else
+                    match.runnerUpScore = std::max (match.runnerUpScore, v);
             }
         return match;
     }

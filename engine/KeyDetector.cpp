@@ -44,8 +44,6 @@ namespace
             scale (values, 1.0 / sum);
         return values;
     }
-
-    int pitchClassOf (int note) noexcept { return ((note % 12) + 12) % 12; }
 } // namespace
 
 KeyDetector::KeyDetector (SharedKeyResult& out) : output (out) {}
@@ -240,12 +238,12 @@ void KeyDetector::analysePitchFrame() noexcept
     }
 
     recentPitch = decRate / refined;
-    const double sung = 12.0 * std::log2 (decRate / refined / 440.0) + 69.0 - tuningCents / 100.0;
+    const double sung = keys::tunedNote (recentPitch, tuningCents);
     const int note = nearest (sung);
     const double weight = std::clamp (std::sqrt (energy / pitchFrameSize) * 40.0, 0.2, 3.0) * (1.0 - dn (tau));
 
     scale (pitchChroma, pitchDecay);
-    pitchChroma[(size_t) pitchClassOf (note)] += weight;
+    pitchChroma[(size_t) keys::pitchClassOf (note)] += weight;
 }
 
 void KeyDetector::beginSpectralFrame() noexcept

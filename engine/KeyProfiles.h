@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 
 namespace lira::keys
 {
@@ -12,6 +13,12 @@ using Chroma = std::array<double, numPitchClasses>;
 using KeyTemplates = std::array<Chroma, numKeys>;
 
 inline bool isMinor (int index) noexcept { return index >= numPitchClasses; }
+
+/** C = 0 .. B = 11 for any MIDI note, negative ones included. */
+inline int pitchClassOf (int note) noexcept { return ((note % numPitchClasses) + numPitchClasses) % numPitchClasses; }
+
+/** The MIDI note (fractional) a frequency sounds, with A4 tuned tuningCents away from 440 Hz. */
+inline double tunedNote (double hz, double tuningCents) noexcept { return 12.0 * std::log2 (hz / 440.0) + 69.0 - tuningCents / 100.0; }
 inline int tonicOf (int index) noexcept { return index % numPitchClasses; }
 
 /** The key that shares this key's notes: A minor for C major and back. */

@@ -1,5 +1,7 @@
 #include "engine/NoteSaliences.h"
 
+#include "engine/KeyProfiles.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -34,7 +36,7 @@ void NoteSaliences::start (const SpectralPeakList& peaks, const float* X, double
         const int bin = (int) (f / binHz);
         freqs[(size_t) i] = f;
         residual[(size_t) i] = std::expm1 ((double) std::max (X[bin], X[bin + 1]));
-        const double m = 12.0 * std::log2 (f / 440.0) - tuningCents / 100.0;
+        const double m = keys::tunedNote (f, tuningCents);
         onGrid[(size_t) i] = std::abs (m - std::round (m)) * 100.0 <= offGridCents;
     }
     count = 0;

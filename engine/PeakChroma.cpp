@@ -18,17 +18,16 @@ PeakDeviation addPeaksToChroma (const SpectralPeakList& peaks, double tuningCent
                                 keys::Chroma& treble, keys::Chroma& bass) noexcept
 {
     constexpr double pi = juce::MathConstants<double>::pi;
-    const auto pitchClassOf = [] (int note) { return ((note % 12) + 12) % 12; };
 
     PeakDeviation deviation;
     for (int i = 0; i < peaks.count; ++i)
     {
         const SpectralPeak& peak = peaks.peaks[(size_t) i];
-        const double m = 12.0 * std::log2 (peak.freq / 440.0) + 69.0 - tuningCents / 100.0;
+        const double m = keys::tunedNote (peak.freq, tuningCents);
         const int n = nearest (m);
         const double dev = m - n;
-        const int pc = pitchClassOf (n);
-        const int neighbour = pitchClassOf (dev > 0.0 ? pc + 1 : pc - 1);
+        const int pc = keys::pitchClassOf (n);
+        const int neighbour = keys::pitchClassOf (dev > 0.0 ? pc + 1 : pc - 1);
 
         const double c = std::cos (dev * pi / 2.0);
         const double share = c * c;
