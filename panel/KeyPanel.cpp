@@ -31,9 +31,15 @@ DetectorReadout detectorReadout (const lira::KeyDetection& detection, double clo
     return { "VEX-KEY", colourMint.withAlpha ((juce::uint8) (hovered ? 0xff : 0xbf)) };
 }
 
+namespace
+{
+    /** A caption with the lamp dot the key panel's switches carry. */
+    juce::String withLampDot (const juce::String& caption) { return caption + juce::String::fromUTF8 (" \xe2\x97\x8f"); }
+} // namespace
+
 juce::String detectorReadoutLine (const DetectorReadout& readout)
 {
-    return readout.text + juce::String::fromUTF8 (" \xe2\x97\x8f");
+    return withLampDot (readout.text);
 }
 
 FollowView followView (bool following, bool chordSourcePresent, const lira::FollowedChord& followed, int chordRoot, int chordType)
@@ -49,7 +55,7 @@ FollowView followView (bool following, bool chordSourcePresent, const lira::Foll
 
 juce::String followLampLine()
 {
-    return juce::String (followLampLabel) + juce::String::fromUTF8 (" \xe2\x97\x8f");
+    return withLampDot (followLampLabel);
 }
 
 juce::String keyPanelTitle (lira::HarmonyMode mode)
