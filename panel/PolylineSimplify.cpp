@@ -4,6 +4,18 @@
 
 namespace lui
 {
+namespace
+{
+    /** Squared distance from `offset` (a point relative to a segment's start) to the segment `along` from that start.
+        Squared, because the search only compares distances and this runs for every point of every trace each frame. */
+    float squaredDistanceToSegment (juce::Point<float> offset, juce::Point<float> along, float lengthSquared) noexcept
+    {
+        const float t = lengthSquared > 0.0f ? juce::jlimit (0.0f, 1.0f, offset.getDotProduct (along) / lengthSquared) : 0.0f;
+        const auto apart = offset - along * t;
+        return apart.getDotProduct (apart);
+    }
+} // namespace
+
 void simplifyPolyline (std::vector<juce::Point<float>>& points, float tolerance)
 {
     const size_t n = points.size();
@@ -17,20 +29,21 @@ void simplifyPolyline (std::vector<juce::Point<float>>& points, float tolerance)
     {
         const auto [first, last] = spans.back();
         spans.pop_back();
-        const juce::Line<float> chord (points[first], points[last]);
+        const auto start = points[first];
+        const auto along = points[last] - start;
+        const float lengthSquared = along.getDotProduct (along);
         float farthest = -1.0f;
         size_t index = first;
         for (size_t i = first + 1; i < last; ++i)
         {
-            juce::Point<float> nearest;
-            const float d = chord.getDistanceFromPoint (points[i], nearest);
+            const float d = squaredDistanceToSegment (points[i] - start, along, lengthSquared);
             if (d > farthest)
             {
                 farthest = d;
                 index = i;
             }
         }
-        if (farthest > tolerance)
+        if (farthest > tolerance * tolerance)
         {
             keep[index] = true;
             spans.push_back ({ first, index });
