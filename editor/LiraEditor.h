@@ -4,6 +4,7 @@
 #include "model/SaveDebounce.h"
 #include "panel/Content.h"
 #include "panel/Layout.h"
+#include "panel/WindowRenderer.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_opengl/juce_opengl.h>
@@ -60,6 +61,7 @@ private:
     void writeScaleIfPending();
 
     LiraProcessor& liraProcessor;
+    juce::SharedResourcePointer<lui::WindowRendererLookAndFeel> windowRenderer;   // the window's, so it copies the panel's frame
     lui::SharedLookAndFeel lookAndFeel;   // the corner grip's, and what the panel's menus and dialogs share
     std::unique_ptr<lui::Content> content;
     float scale = defaultScale;

@@ -75,9 +75,14 @@ void Content::tick (double dt)
 void Content::paint (juce::Graphics& g)
 {
     const auto scale = g.getInternalContext().getPhysicalPixelScaleFactor();
-    const auto painted = frame.update (scale, shownAreas(), [this] (juce::Graphics& frameGraphics, const juce::RectangleList<int>& where,
-                                                                    juce::Rectangle<int> deviceClip)
-                                       { paintPanel (frameGraphics, where, deviceClip); });
+    const auto painted = frame.update (
+        scale, shownAreas(),
+        [this] (juce::Graphics& frameGraphics, const juce::RectangleList<int>& where, juce::Rectangle<int> deviceClip)
+        {
+            paintDeviceClip = deviceClip;
+            paintOverBackground (frameGraphics, where);
+        },
+        backgroundAt (scale));
     frame.draw (g);
 
     // A value that moved between the tick and this paint changed pixels no tick asked for: they reach the screen with
@@ -92,6 +97,11 @@ void Content::paintPanel (juce::Graphics& g, const juce::RectangleList<int>& whe
 {
     paintDeviceClip = deviceClip;
     paintBackground (g);
+    paintOverBackground (g, where);
+}
+
+void Content::paintOverBackground (juce::Graphics& g, const juce::RectangleList<int>& where)
+{
     if (where.intersectsRectangle (sectionArea::header))
         paintHeader (g);
     if (where.intersectsRectangle (sectionArea::inputMeter))
@@ -110,22 +120,27 @@ void Content::paintPanel (juce::Graphics& g, const juce::RectangleList<int>& whe
     paintValueBubble (g);
 }
 
-void Content::paintBackground (juce::Graphics& g)
+const juce::Image& Content::backgroundAt (float deviceScale)
 {
     // Resampling the big picture is costly, so it is redone only when the device pixel scale moves.
-    const auto s = g.getInternalContext().getPhysicalPixelScaleFactor();
-    if (! cachedBackground.isValid() || std::abs (s - cachedScale) > 0.01f)
+    if (! cachedBackground.isValid() || std::abs (deviceScale - cachedScale) > 0.01f)
     {
-        cachedScale = s;
-        const auto w = juce::roundToInt (layout::designWidth * s);
-        const auto h = juce::roundToInt (layout::designHeight * s);
+        cachedScale = deviceScale;
+        const auto w = juce::roundToInt (layout::designWidth * deviceScale);
+        const auto h = juce::roundToInt (layout::designHeight * deviceScale);
         cachedBackground = assets->background.isValid()
                                ? assets->background.rescaled (w, h, juce::Graphics::highResamplingQuality)
                                : juce::Image (juce::Image::ARGB, juce::jmax (1, w), juce::jmax (1, h), true);
     }
+    return cachedBackground;
+}
 
-    if (cachedBackground.isValid() && ! g.getClipBounds().isEmpty())
-        drawAtDevicePixel (g, cachedBackground, {}, s, paintDeviceClip);
+void Content::paintBackground (juce::Graphics& g)
+{
+    const auto s = g.getInternalContext().getPhysicalPixelScaleFactor();
+    const auto& background = backgroundAt (s);
+    if (! g.getClipBounds().isEmpty())
+        drawAtDevicePixel (g, background, {}, s, paintDeviceClip);
 }
 
 void Content::paintValueBubble (juce::Graphics& g)

@@ -60,6 +60,9 @@ public:
         context's clip in device pixels when it is one known rectangle (the kept frame's repaints), or empty. */
     void paintPanel (juce::Graphics& g, const juce::RectangleList<int>& where, juce::Rectangle<int> deviceClip = {});
 
+    /** The background picture resampled to `deviceScale` device pixels per design unit, kept for the next call. */
+    const juce::Image& backgroundAt (float deviceScale);
+
     /** What each area of the panel shows now: its place and a digest of the values it is drawn from
         (ShownAreas.cpp). The list always has the same areas in the same order. */
     std::vector<ShownArea> shownAreas() const;
@@ -133,6 +136,7 @@ private:
     void showMenu (juce::PopupMenu menu, juce::Rectangle<int> designArea, std::function<void (Content&, int)> onResult);
 
     void paintBackground (juce::Graphics& g);
+    void paintOverBackground (juce::Graphics& g, const juce::RectangleList<int>& where);
     void paintHeader (juce::Graphics& g);
     void paintInputMeter (juce::Graphics& g);
     void paintKeyPanel (juce::Graphics& g);

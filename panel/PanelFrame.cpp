@@ -2,6 +2,7 @@
 
 #include "panel/DevicePixels.h"
 #include "panel/Layout.h"
+#include "panel/WindowRenderer.h"
 
 #include <cstring>
 #include <utility>
@@ -29,6 +30,11 @@ namespace
 {
 const juce::Rectangle<int> wholePanel { 0, 0, (int) layout::designWidth, (int) layout::designHeight };
 
+bool isOpaquePicture (const juce::Image& underlay, const juce::Image& frame)
+{
+    return underlay.isValid() && underlay.getFormat() == juce::Image::RGB && underlay.getBounds() == frame.getBounds();
+}
+
 } // namespace
 
 juce::Rectangle<int> PanelFrame::devicePixels (juce::Rectangle<int> designArea, float s)
@@ -54,14 +60,16 @@ juce::RectangleList<int> PanelFrame::changedAreas (const std::vector<ShownArea>&
     return changed;
 }
 
-juce::RectangleList<int> PanelFrame::update (float newScale, const std::vector<ShownArea>& now, const Painter& paint)
+juce::RectangleList<int> PanelFrame::update (float newScale, const std::vector<ShownArea>& now, const Painter& paint,
+                                             const juce::Image& underlay)
 {
     juce::RectangleList<int> areas;
-    if (! image.isValid() || newScale != scale)
+    if (! image.isValid() || newScale != scale || isOpaquePicture (underlay, image) != opaque)
     {
         scale = newScale;
         image = juce::Image (juce::Image::ARGB, juce::jmax (1, juce::roundToInt (layout::designWidth * scale)),
                              juce::jmax (1, juce::roundToInt (layout::designHeight * scale)), true);
+        opaque = isOpaquePicture (underlay, image);
         areas = wholePanel;
     }
     else
@@ -70,7 +78,7 @@ juce::RectangleList<int> PanelFrame::update (float newScale, const std::vector<S
     }
 
     if (! areas.isEmpty())
-        paintInto (areas, paint);
+        paintInto (areas, paint, underlay);
     shown = now;
     return areas;
 }
@@ -85,9 +93,25 @@ void copyPixels (const juce::Image& from, juce::Image& to, juce::Rectangle<int> 
     for (int y = 0; y < area.getHeight(); ++y)
         std::memcpy (target.getLinePointer (y), source.getLinePointer (y), (size_t) (area.getWidth() * target.pixelStride));
 }
+
+/** Starts an area of the (ARGB) frame as the same pixels of an RGB picture: what drawing the picture over the area
+    would give, since a pixel without transparency drawn over another replaces it. */
+void startFrom (const juce::Image& underlay, juce::Image& to, juce::Rectangle<int> area)
+{
+    const juce::Image::BitmapData source (underlay, area.getX(), area.getY(), area.getWidth(), area.getHeight());
+    const juce::Image::BitmapData target (to, area.getX(), area.getY(), area.getWidth(), area.getHeight(),
+                                          juce::Image::BitmapData::writeOnly);
+    for (int y = 0; y < area.getHeight(); ++y)
+    {
+        const auto* from = reinterpret_cast<const juce::PixelRGB*> (source.getLinePointer (y));
+        auto* into = reinterpret_cast<juce::PixelARGB*> (target.getLinePointer (y));
+        for (int x = 0; x < area.getWidth(); ++x)
+            into[x].set (from[x]);
+    }
+}
 } // namespace
 
-void PanelFrame::paintInto (const juce::RectangleList<int>& designAreas, const Painter& paint)
+void PanelFrame::paintInto (const juce::RectangleList<int>& designAreas, const Painter& paint, const juce::Image& underlay)
 {
     std::vector<juce::Rectangle<int>> rects;
     for (const auto& r : designAreas)
@@ -111,11 +135,16 @@ void PanelFrame::paintInto (const juce::RectangleList<int>& designAreas, const P
             if (! column.isEmpty())
                 kept.emplace_back (column, image.getClippedImage (column).createCopy());
 
-        image.clear (r);
+        if (opaque)
+            startFrom (underlay, image, r);
+        else
+            image.clear (r);
         {
             juce::Graphics g (image);
             g.reduceClipRegion (clip);
             g.addTransform (juce::AffineTransform::scale (scale));
+            if (! opaque && underlay.isValid())
+                drawAtDevicePixel (g, underlay, {}, scale, clip);
             paint (g, juce::RectangleList<int> ((clip.toFloat() / scale).getSmallestIntegerContainer()), clip);
         }
         for (const auto& [column, copy] : kept)
@@ -128,6 +157,9 @@ void PanelFrame::draw (juce::Graphics& g) const
     if (! image.isValid())
         return;
     g.setOpacity (1.0f);
+    if (auto* window = dynamic_cast<WindowRenderer*> (&g.getInternalContext()); window != nullptr && opaque)
+        if (window->copyOpaqueImage (image, scale))
+            return;
     drawAtDevicePixel (g, image, {}, scale);
 }
 

@@ -35,10 +35,14 @@ public:
     juce::RectangleList<int> changedAreas (const std::vector<ShownArea>& now) const;
 
     /** Brings the kept frame to `now` at `scale` device pixels per design unit: all of it at a new scale, otherwise
-        only the changed areas. Returns the design-space rectangles it painted. */
-    juce::RectangleList<int> update (float scale, const std::vector<ShownArea>& now, const Painter& paint);
+        only the changed areas. Each area starts as `underlay`, a picture of the frame's size in device pixels (copied
+        when it is RGB, so without transparency; drawn over the cleared area otherwise), and `paint` paints over it.
+        Returns the design-space rectangles it painted. */
+    juce::RectangleList<int> update (float scale, const std::vector<ShownArea>& now, const Painter& paint,
+                                     const juce::Image& underlay = {});
 
-    /** Draws the kept frame one image pixel per device pixel; the context's scale must be the frame's. */
+    /** Draws the kept frame one image pixel per device pixel; the context's scale must be the frame's. Into a window,
+        a frame on an opaque underlay is copied rather than blended. */
     void draw (juce::Graphics& g) const;
 
     /** Forgets the kept frame, so the next update paints everything. */
@@ -51,10 +55,11 @@ public:
     static juce::Rectangle<int> devicePixels (juce::Rectangle<int> designArea, float scale);
 
 private:
-    void paintInto (const juce::RectangleList<int>& designAreas, const Painter& paint);
+    void paintInto (const juce::RectangleList<int>& designAreas, const Painter& paint, const juce::Image& underlay);
 
     juce::Image image;
     float scale = -1.0f;
+    bool opaque = false;   // every area starts as a copy of an RGB underlay, so no pixel has transparency
     std::vector<ShownArea> shown;
 };
 } // namespace lui

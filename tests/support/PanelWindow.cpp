@@ -1,6 +1,7 @@
 #include "support/PanelWindow.h"
 
 #include "panel/Layout.h"
+#include "panel/WindowRenderer.h"
 
 #include <vector>
 
@@ -28,8 +29,9 @@ int PanelWindow::paintRequested()
     if (pixels.isEmpty())
         return 0;
 
-    juce::Graphics g (image);
-    g.reduceClipRegion (pixels);
+    // Through the renderer the window gets, so the frame reaches these pixels as it reaches the screen.
+    lui::WindowRenderer renderer (image, {}, pixels);
+    juce::Graphics g (renderer);
     g.addTransform (juce::AffineTransform::scale (scale));
     content.paint (g);
 
