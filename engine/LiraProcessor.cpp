@@ -18,9 +18,14 @@ juce::AudioProcessor::BusesProperties LiraProcessor::busesFor (ChordSourceInput 
     auto buses = BusesProperties()
                      .withInput ("Input", juce::AudioChannelSet::stereo(), true)
                      .withOutput ("Output", juce::AudioChannelSet::stereo(), true);
-    // Off by default, so a host that does not know sidechains sees the buses it always saw.
+    // Off by default, so a host that does not know sidechains sees the buses it always saw. An LV2 host
+    // cannot choose a bus's channels, so the LV2 plug-in offers one chord port, which any source can feed
+    // (a stereo one summed into it); the follower hears the chord source in mono anyway.
     if (chordSourceInput == ChordSourceInput::sidechainBus)
-        buses = buses.withInput ("Acordes", juce::AudioChannelSet::stereo(), false);
+    {
+        const auto lv2 = juce::PluginHostType::getPluginLoadedAs() == wrapperType_LV2;
+        buses = buses.withInput ("Acordes", lv2 ? juce::AudioChannelSet::mono() : juce::AudioChannelSet::stereo(), false);
+    }
     return buses;
 }
 
@@ -28,9 +33,7 @@ LiraProcessor::ChordSourceInput LiraProcessor::chordSourceInputOfThisProgram() n
 {
     // The plug-in client names the format before it constructs the processor.
     const auto format = juce::PluginHostType::getPluginLoadedAs();
-    if (format == wrapperType_Standalone)
-        return ChordSourceInput::secondInputChannel;
-    return format == wrapperType_LV2 ? ChordSourceInput::none : ChordSourceInput::sidechainBus;
+    return format == wrapperType_Standalone ? ChordSourceInput::secondInputChannel : ChordSourceInput::sidechainBus;
 }
 
 LiraProcessor::LiraProcessor (ChordSourceInput chordSourceInputToUse)

@@ -28,9 +28,9 @@ public:
         the host switches it on). The standalone app, whose device inputs all arrive on the main bus, takes
         the main input's second channel while following is on: a singer-guitarist's two-channel interface
         with the voice on input 1 and the instrument on input 2; the voice path then hears input 1 alone.
-        The LV2 plug-in has none: the framework's LV2 wrapper (7.0.5) numbers audio inputs before every other
-        port, so a bus would move the ports of existing sessions, and it reads every input port without
-        checking that the host connected it. */
+        The LV2 plug-in has the bus too, mono and switched on (the framework's LV2 wrapper enables every bus),
+        on an optional port after all the others (see formats/Lv2PortOrder.h); unconnected, it is silent.
+        `none` is a processor without a chord source. */
     enum class ChordSourceInput
     {
         sidechainBus,
@@ -38,7 +38,7 @@ public:
         none
     };
 
-    /** The second input for the standalone app, none for LV2, the bus everywhere else. */
+    /** The second input for the standalone app, the bus everywhere else. */
     static ChordSourceInput chordSourceInputOfThisProgram() noexcept;
 
     explicit LiraProcessor (ChordSourceInput chordSourceInput = chordSourceInputOfThisProgram());

@@ -66,6 +66,7 @@ TEST (ChordSource, FollowingOffOrWithNothingFollowedSoundsExactlyAsWithoutAChord
 {
     const auto voice = movingVoice (4);
     const auto loud = instrument ((int) voice.size());
+    const auto quiet = silence ((int) voice.size());
 
     for (int in : { 1, 2 })
     {
@@ -78,12 +79,15 @@ TEST (ChordSource, FollowingOffOrWithNothingFollowedSoundsExactlyAsWithoutAChord
             const char* what;
             int chordChannels;
             float follow;   // < 0: never set
+            bool silentChords = false;
         };
         const Case cases[] {
             { "following set off", 0, 0.0f },
             { "a mono chord source, following untouched", 1, -1.0f },
             { "a stereo chord source, following off", 2, 0.0f },
             { "following on with no chord source", 0, 1.0f },
+            // The LV2 plug-in's chord port reads silence while the host leaves it unconnected.
+            { "following on with a silent mono chord source", 1, 1.0f, true },
         };
         for (const auto& c : cases)
         {
@@ -92,7 +96,7 @@ TEST (ChordSource, FollowingOffOrWithNothingFollowedSoundsExactlyAsWithoutAChord
             chordScene (runner);
             if (c.follow >= 0.0f)
                 runner.set ("chFollow", c.follow);
-            EXPECT_TRUE (runner.run (mainThenChords (voice, in, loud, c.chordChannels)) == expected);
+            EXPECT_TRUE (runner.run (mainThenChords (voice, in, c.silentChords ? quiet : loud, c.chordChannels)) == expected);
         }
     }
 }

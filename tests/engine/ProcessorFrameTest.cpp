@@ -56,7 +56,7 @@ TEST (ProcessorFrame, AcceptsMonoAndStereoLayoutsOnlyWithTheChordSourceOffMonoOr
             << c.in.getDescription() << " in, " << c.out.getDescription() << " out, chords " << c.chords.getDescription();
 
     // The standalone app's processor has no bus for the chord source (its device inputs all come on the main bus),
-    // nor has the LV2 plug-in's.
+    // nor has a processor made without a chord source.
     for (auto input : { LiraProcessor::ChordSourceInput::secondInputChannel, LiraProcessor::ChordSourceInput::none })
     {
         LiraProcessor withoutBus (input);

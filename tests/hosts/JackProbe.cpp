@@ -1,7 +1,10 @@
 // A small JACK client that drives a plug-in host running on the same server: it sings into the
 // host's audio inputs, records its outputs, holds a MIDI key half-way through and reads the
-// latency the host reports for its outputs. Used with jalv on a private dummy server.
+// latency the host reports for its outputs. With --chords it plays a chord into the chord source's
+// port half-way through instead, and checks that the harmony follows it. Used with jalv on a
+// private dummy server.
 #include "engine/Latency.h"
+#include "support/Measure.h"
 #include "support/Signals.h"
 
 #include <jack/jack.h>
@@ -10,6 +13,7 @@
 #include <algorithm>
 #include <atomic>
 #include <fstream>
+#include <initializer_list>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -25,7 +29,8 @@ struct Probe
     jack_port_t* voice = nullptr;
     jack_port_t* keys = nullptr;
     jack_port_t* left = nullptr;
-    std::vector<float> input, recorded;
+    jack_port_t* chords = nullptr;
+    std::vector<float> input, chordInput, recorded;
     std::atomic<size_t> position { 0 };
     size_t noteAt = 0;
     bool noteSent = false;
@@ -36,6 +41,7 @@ int process (jack_nframes_t frames, void* arg)
     auto& probe = *static_cast<Probe*> (arg);
     auto* out = static_cast<float*> (jack_port_get_buffer (probe.voice, frames));
     auto* in = static_cast<float*> (jack_port_get_buffer (probe.left, frames));
+    auto* chords = static_cast<float*> (jack_port_get_buffer (probe.chords, frames));
     void* midi = jack_port_get_buffer (probe.keys, frames);
     jack_midi_clear_buffer (midi);
 
@@ -44,10 +50,11 @@ int process (jack_nframes_t frames, void* arg)
     {
         const size_t n = start + i;
         out[i] = n < probe.input.size() ? probe.input[n] : 0.0f;
+        chords[i] = n < probe.chordInput.size() ? probe.chordInput[n] : 0.0f;
         if (n < probe.recorded.size())
             probe.recorded[n] = in[i];
     }
-    if (! probe.noteSent && start + frames > probe.noteAt)
+    if (probe.noteAt > 0 && ! probe.noteSent && start + frames > probe.noteAt)
     {
         const unsigned char noteOn[3] = { 0x90, 64, 100 };
         jack_midi_event_write (midi, 0, noteOn, 3);
@@ -83,12 +90,14 @@ std::string frameworkBase64 (const std::string& bytes)
     return out;
 }
 
-/** Writes an LV2 state folder (as jalv -l loads it) whose plug-in state sets MIDI harmony with
-    harmonies-only output: the values a user would set before playing. */
-int writeState (const std::string& folder)
+/** Writes an LV2 state folder (as jalv -l loads it) whose plug-in state sets the given parameters:
+    the values a user would set before playing. */
+int writeState (const std::string& folder, const std::vector<std::pair<const char*, float>>& values)
 {
-    const std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?> <LIRAPARAMS><PARAM id=\"mode\" value=\"1.0\"/>"
-                            "<PARAM id=\"outmode\" value=\"1.0\"/></LIRAPARAMS>";
+    std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?> <LIRAPARAMS>";
+    for (const auto& [id, value] : values)
+        xml += "<PARAM id=\"" + std::string (id) + "\" value=\"" + std::to_string (value) + "\"/>";
+    xml += "</LIRAPARAMS>";
     std::string block = "VC2!";
     const auto length = (uint32_t) xml.size();
     for (int i = 0; i < 4; ++i)
@@ -109,16 +118,41 @@ int writeState (const std::string& folder)
     return manifest && state ? 0 : 1;
 }
 
+/** Whether a frequency's pitch class is one of the chord's (root and intervals in semitones). */
+bool inChord (double hz, int root, std::initializer_list<int> intervals)
+{
+    const int pitchClass = (((int) std::lround (69.0 + 12.0 * std::log2 (hz / 440.0)) - root) % 12 + 12) % 12;
+    return std::find (intervals.begin(), intervals.end(), pitchClass) != intervals.end();
+}
+
+/** B major on the chord source, as the tones of a keyboard: nothing in common with A minor. */
+std::vector<float> bMajorChord (double rate, int numSamples)
+{
+    std::vector<float> chord ((size_t) numSamples, 0.0f);
+    for (double note : { 47.0, 54.0, 59.0, 63.0, 66.0 })
+    {
+        const auto tone = lira::test::sine (lira::test::noteToHz (note), rate, numSamples, 0.12f);
+        for (size_t i = 0; i < chord.size(); ++i)
+            chord[i] += tone[i];
+    }
+    return chord;
+}
+
 int main (int argc, char** argv)
 {
+    // MIDI harmony, harmonies only.
     if (argc == 3 && std::string (argv[1]) == "--write-state")
-        return writeState (argv[2]);
-    if (argc != 2)
+        return writeState (argv[2], { { "mode", 1.0f }, { "outmode", 1.0f } });
+    // Chord harmony following the chord source, harmonies only, one voice (a third above).
+    if (argc == 3 && std::string (argv[1]) == "--write-chord-state")
+        return writeState (argv[2], { { "mode", 2.0f }, { "outmode", 1.0f }, { "chFollow", 1.0f }, { "v1_on", 0.0f } });
+    const bool chordRun = argc == 3 && std::string (argv[1]) == "--chords";
+    if (argc != 2 && ! chordRun)
     {
-        std::fprintf (stderr, "usage: %s HOST_CLIENT_NAME | --write-state FOLDER\n", argv[0]);
+        std::fprintf (stderr, "usage: %s [--chords] HOST_CLIENT_NAME | --write-state FOLDER | --write-chord-state FOLDER\n", argv[0]);
         return 2;
     }
-    const std::string host = argv[1];
+    const std::string host = argv[argc - 1];
     jack_status_t status {};
     jack_client_t* client = jack_client_open ("lira_probe", JackNoStartServer, &status);
     if (client == nullptr)
@@ -132,8 +166,19 @@ int main (int argc, char** argv)
     const size_t seconds = 4;
     probe.input = lira::test::sungTone (220.0, rate, (int) (rate * seconds));
     probe.recorded.assign (probe.input.size(), 0.0f);
-    probe.noteAt = probe.input.size() / 2;
+    const size_t half = probe.input.size() / 2;
+    if (chordRun)
+    {
+        probe.chordInput.assign (half, 0.0f);
+        const auto chord = bMajorChord (rate, (int) (probe.input.size() - half));
+        probe.chordInput.insert (probe.chordInput.end(), chord.begin(), chord.end());
+    }
+    else
+    {
+        probe.noteAt = half;
+    }
     probe.voice = jack_port_register (client, "voice", JACK_DEFAULT_AUDIO_TYPE, JackPortIsOutput, 0);
+    probe.chords = jack_port_register (client, "chords", JACK_DEFAULT_AUDIO_TYPE, JackPortIsOutput, 0);
     probe.keys = jack_port_register (client, "keys", JACK_DEFAULT_MIDI_TYPE, JackPortIsOutput, 0);
     probe.left = jack_port_register (client, "left", JACK_DEFAULT_AUDIO_TYPE, JackPortIsInput, 0);
     jack_set_process_callback (client, process, &probe);
@@ -153,6 +198,8 @@ int main (int argc, char** argv)
     connect ("lira_probe:voice", host + ":audio_in_2");
     connect ("lira_probe:keys", host + ":in");
     connect (host + ":audio_out_1", "lira_probe:left");
+    if (chordRun)
+        connect ("lira_probe:chords", host + ":audio_in_3");
     // Start the recording once everything is wired.
     probe.position.store (0);
     probe.noteSent = false;
@@ -164,6 +211,31 @@ int main (int argc, char** argv)
     {
         std::printf ("FAIL: the server did not run the graph in time\n");
         ++failures;
+    }
+
+    if (chordRun)
+    {
+        // Chord mode, the manual chord A minor: the voice sings a tone of A minor until the chord
+        // source plays B major, then one of B major.
+        const auto pitchOf = [&] (size_t from, size_t to)
+        {
+            return lira::test::estimatePitchHz (std::vector<float> (probe.recorded.begin() + (long) from, probe.recorded.begin() + (long) to), rate);
+        };
+        const double before = pitchOf (half / 2, half), after = pitchOf (half + half / 2, probe.recorded.size());
+        std::printf ("harmony %.1f Hz before the chord source plays, %.1f Hz while it plays B major\n", before, after);
+        if (! (before > 0.0 && inChord (before, 9, { 0, 3, 7 })))
+        {
+            std::printf ("FAIL: the harmony is not on the chosen chord (A minor) before the chord source plays\n");
+            ++failures;
+        }
+        if (! (after > 0.0 && inChord (after, 11, { 0, 4, 7 })))
+        {
+            std::printf ("FAIL: the harmony does not follow B major on the chord source\n");
+            ++failures;
+        }
+        jack_deactivate (client);
+        jack_client_close (client);
+        return failures == 0 ? 0 : 1;
     }
 
     // jalv 1.6 adds the plug-in's latency to its ports' ranges (upstream on the inputs' capture
@@ -188,7 +260,6 @@ int main (int argc, char** argv)
     }
 
     // Harmonies only, MIDI mode: silent before the key is held, audible after.
-    const size_t half = probe.noteAt;
     const double before = rms (probe.recorded, half / 2, half);
     const double after = rms (probe.recorded, half + half / 2, probe.recorded.size());
     std::printf ("output rms without a key %.5f, with a key held %.5f\n", before, after);

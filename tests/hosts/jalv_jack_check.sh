@@ -35,22 +35,43 @@ if ! timeout 15 jack_wait -w >/dev/null 2>&1; then
     echo "the JACK dummy server did not start"; cat "$work/jackd.log"; exit 1
 fi
 
-# MIDI harmony, harmonies only, from a saved state as a user's session would hold it (jalv 1.6
-# offers no command-line setting for patch parameters). Commands reach jalv through a FIFO kept open.
-mkdir "$work/state" && "$probe" --write-state "$work/state" || { echo "cannot write the state"; exit 1; }
-mkfifo "$work/commands"
-timeout 100 jalv -x -n lira -l "$work/state" "$uri" <"$work/commands" >"$work/jalv.log" 2>&1 &
-pids+=($!)
-exec 3>"$work/commands"
-for _ in $(seq 1 100); do
-    jack_lsp 2>/dev/null | grep -q '^lira:audio_out_1$' && break
-    sleep 0.2
-done
-if ! jack_lsp 2>/dev/null | grep -q '^lira:audio_out_1$'; then
-    echo "jalv did not bring LIRA up"; cat "$work/jalv.log"; exit 1
-fi
+# Each run loads a saved state as a user's session would hold it (jalv 1.6 offers no command-line
+# setting for patch parameters). Commands reach jalv through a FIFO kept open.
+start_jalv() {
+    local state="$work/$1"
+    mkdir "$state" && "$probe" "$2" "$state" || { echo "cannot write the state"; exit 1; }
+    rm -f "$work/commands" && mkfifo "$work/commands"
+    timeout 100 jalv -x -n lira -l "$state" "$uri" <"$work/commands" >"$work/jalv.log" 2>&1 &
+    pids+=($!)
+    exec 3>"$work/commands"
+    for _ in $(seq 1 100); do
+        jack_lsp 2>/dev/null | grep -q '^lira:audio_out_1$' && break
+        sleep 0.2
+    done
+    if ! jack_lsp 2>/dev/null | grep -q '^lira:audio_out_1$'; then
+        echo "jalv did not bring LIRA up"; cat "$work/jalv.log"; exit 1
+    fi
+}
+stop_jalv() {
+    exec 3>&-
+    local pid="${pids[-1]}"
+    kill "$pid" 2>/dev/null
+    for _ in $(seq 1 25); do kill -0 "$pid" 2>/dev/null || break; sleep 0.2; done
+    kill -9 "$pid" 2>/dev/null
+    unset 'pids[-1]'
+    for _ in $(seq 1 25); do jack_lsp 2>/dev/null | grep -q '^lira:' || break; sleep 0.2; done
+}
 
+# MIDI harmony, harmonies only, the chord source's port left unconnected.
+start_jalv midi --write-state
 timeout 60 "$probe" lira
+status=$?
+[ "$status" -eq 0 ] || { echo "--- jalv log"; tail -20 "$work/jalv.log"; exit "$status"; }
+stop_jalv
+
+# Chord harmony following the chord source, a chord played into its port half-way through.
+start_jalv chords --write-chord-state
+timeout 60 "$probe" --chords lira
 status=$?
 [ "$status" -eq 0 ] || { echo "--- jalv log"; tail -20 "$work/jalv.log"; }
 exit "$status"

@@ -23,6 +23,27 @@ for symbol in audio_in_1 audio_in_2 audio_out_1 audio_out_2 in out latency freeW
 done
 grep -q "Has latency: *yes" "$work/info.txt" || fail "lv2info: no latency port"
 
+# Port indices and symbols. Hosts store indices in their sessions, so the ports the plug-in had
+# before its chord source keep theirs (as built before it came), and the chord source's port
+# comes after them: an optional sidechain input.
+awk '/^\tPort [0-9]+:$/ { index_ = $2; sub(/:/, "", index_) } /^\t\tSymbol:/ { print index_, $2 }' \
+    "$work/info.txt" >"$work/ports.txt"
+expected_ports="0 audio_in_1
+1 audio_in_2
+2 audio_out_1
+3 audio_out_2
+4 in
+5 out
+6 latency
+7 freeWheeling
+8 enabled
+9 audio_in_3"
+[ "$(cat "$work/ports.txt")" = "$expected_ports" ] || fail "port indices and symbols: $(tr '\n' ',' <"$work/ports.txt")"
+awk '/^\tPort 9:$/ { on = 1; next } /^\tPort [0-9]+:$/ { on = 0 } on' "$work/info.txt" >"$work/chord_port.txt"
+for property in lv2core#InputPort lv2core#AudioPort lv2core#connectionOptional lv2core#isSideChain; do
+    grep -q "$property\$" "$work/chord_port.txt" || fail "the chord source's port is not $property"
+done
+
 # Schema validation. The framework's TTL generator always emits these error families, so they are
 # tolerated (and only they):
 #  - lv2:portProperty (enumeration, toggled) on lv2:Parameter subjects (the schema allows it on ports only)
