@@ -52,6 +52,11 @@ namespace
     constexpr double noteRise = 2.0;        // a hop this much louder than the one before brings a new note;
     constexpr int freshHops = 24;           // about half a second after it,
     constexpr double decayingMargin = 0.2;  // a challenger needs this margin instead
+    // Within this many hops (about 130 ms) of a new note, a challenger that wins by these margins over the
+    // chord shown and over every other name needs only this many frames.
+    constexpr int onsetHops = 6;
+    constexpr double onsetSwitchMargin = 0.3, onsetDecisiveMargin = 0.05;
+    constexpr int onsetConfirmingFrames = 2;
 
     /** The chord mode's types as templates: the root weighs most, then the tones that name the chord
         (third, suspended tone, diminished fifth, seventh), then the perfect fifth. Each tone also adds
@@ -385,7 +390,12 @@ void ChordFollower::decide (const chords::ChordEvidence& evidence) noexcept
     // (a seventh against its own triad) keeps it from winning clearly: holding a chord that is gone is the
     // worse mistake. On lira_chord_follow it gains about three points on four-note chords, on all seeds.
     const bool shownGone = shownScore < goneScore;
-    if (pendingFrames >= confirmingFrames && best.score - shownScore >= margin
+    // Just after an onset a struck or strummed chord soon fills the window, louder than the one it
+    // replaces: a win that clear needs fewer frames to be believed.
+    const bool clearAfterOnset = hopsSinceNote <= onsetHops && best.score - best.runnerUpScore >= onsetDecisiveMargin
+                                 && best.score - shownScore >= onsetSwitchMargin;
+    const int framesNeeded = clearAfterOnset ? onsetConfirmingFrames : confirmingFrames;
+    if (pendingFrames >= framesNeeded && best.score - shownScore >= margin
         && (shownGone || best.score - best.runnerUpScore >= decisiveMargin))
     {
         chord.root = best.root;

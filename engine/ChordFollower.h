@@ -35,7 +35,8 @@ namespace lira
     against the eight chord types of chord mode on all twelve roots with the shared chord-template
     scorer; the templates carry their tones' first overtones, so a plucked triad's overtones do not read
     as a seventh or a suspended chord. A new chord replaces the one shown only when it wins three frames
-    in a row by a margin over it and clearly over every other name; half a second after the last new
+    in a row by a margin over it and clearly over every other name (two frames when, just after a new
+    note, it wins by far, as a fresh strum or struck chord does); half a second after the last new
     note, as the strings die away, it needs a much larger margin. Quiet or toneless frames change
     nothing, so the chord is held through rests and muted strums.
 
