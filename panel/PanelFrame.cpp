@@ -35,6 +35,23 @@ bool isOpaquePicture (const juce::Image& underlay, const juce::Image& frame)
     return underlay.isValid() && underlay.getFormat() == juce::Image::RGB && underlay.getBounds() == frame.getBounds();
 }
 
+/** An RGB picture as ARGB pixels, each fully opaque: what drawing the picture over anything gives, since a pixel without
+    transparency drawn over another replaces it. */
+juce::Image opaqueCopyOf (const juce::Image& picture)
+{
+    juce::Image copy (juce::Image::ARGB, picture.getWidth(), picture.getHeight(), false);
+    const juce::Image::BitmapData source (picture, 0, 0, picture.getWidth(), picture.getHeight());
+    const juce::Image::BitmapData target (copy, juce::Image::BitmapData::writeOnly);
+    for (int y = 0; y < picture.getHeight(); ++y)
+    {
+        const auto* from = reinterpret_cast<const juce::PixelRGB*> (source.getLinePointer (y));
+        auto* into = reinterpret_cast<juce::PixelARGB*> (target.getLinePointer (y));
+        for (int x = 0; x < picture.getWidth(); ++x)
+            into[x].set (from[x]);
+    }
+    return copy;
+}
+
 } // namespace
 
 juce::Rectangle<int> PanelFrame::devicePixels (juce::Rectangle<int> designArea, float s)
@@ -77,6 +94,12 @@ juce::RectangleList<int> PanelFrame::update (float newScale, const std::vector<S
         areas = changedAreas (now);
     }
 
+    // Converted once per picture, so each area starts as a plain copy of rows.
+    if (opaque && underlay != underlaySource)
+    {
+        underlaySource = underlay;
+        opaqueUnderlay = opaqueCopyOf (underlay);
+    }
     if (! areas.isEmpty())
         paintInto (areas, paint, underlay);
     shown = now;
@@ -92,22 +115,6 @@ void copyPixels (const juce::Image& from, juce::Image& to, juce::Rectangle<int> 
                                           juce::Image::BitmapData::writeOnly);
     for (int y = 0; y < area.getHeight(); ++y)
         std::memcpy (target.getLinePointer (y), source.getLinePointer (y), (size_t) (area.getWidth() * target.pixelStride));
-}
-
-/** Starts an area of the (ARGB) frame as the same pixels of an RGB picture: what drawing the picture over the area
-    would give, since a pixel without transparency drawn over another replaces it. */
-void startFrom (const juce::Image& underlay, juce::Image& to, juce::Rectangle<int> area)
-{
-    const juce::Image::BitmapData source (underlay, area.getX(), area.getY(), area.getWidth(), area.getHeight());
-    const juce::Image::BitmapData target (to, area.getX(), area.getY(), area.getWidth(), area.getHeight(),
-                                          juce::Image::BitmapData::writeOnly);
-    for (int y = 0; y < area.getHeight(); ++y)
-    {
-        const auto* from = reinterpret_cast<const juce::PixelRGB*> (source.getLinePointer (y));
-        auto* into = reinterpret_cast<juce::PixelARGB*> (target.getLinePointer (y));
-        for (int x = 0; x < area.getWidth(); ++x)
-            into[x].set (from[x]);
-    }
 }
 } // namespace
 
@@ -136,7 +143,7 @@ void PanelFrame::paintInto (const juce::RectangleList<int>& designAreas, const P
                 kept.emplace_back (column, image.getClippedImage (column).createCopy());
 
         if (opaque)
-            startFrom (underlay, image, r);
+            copyPixels (opaqueUnderlay.getClippedImage (r), image, r);
         else
             image.clear (r);
         {

@@ -60,6 +60,7 @@ private:
     juce::Image image;
     float scale = -1.0f;
     bool opaque = false;   // every area starts as a copy of an RGB underlay, so no pixel has transparency
+    juce::Image underlaySource, opaqueUnderlay;   // the last RGB underlay, and its pixels as the frame's
     std::vector<ShownArea> shown;
 };
 } // namespace lui
