@@ -4,11 +4,10 @@
 // it existed, and hosts that stored those indices would wire old sessions wrongly. Each port gets
 // the index Lv2PortOrder gives it (the entry point maps connect_port the same way), and the chord
 // ports are marked as a sidechain. A file already rewritten is left as it is.
+#include "cmake/TtlRewrite.h"
 #include "formats/Lv2PortOrder.h"
 
-#include <fstream>
 #include <iostream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -43,62 +42,46 @@ std::string rewritePort (std::string port, const lira::Lv2PortOrder& order)
 
 int main (int argc, char** argv)
 {
-    if (argc != 2)
+    const std::string path = argc > 1 ? argv[1] : "";
+    return lira::rewriteTtlFile (argc, argv, [&path] (const std::string& text) -> std::optional<std::string>
     {
-        std::cerr << "usage: " << argv[0] << " path/to/dsp.ttl\n";
-        return 2;
-    }
-    std::string text;
-    {
-        std::ifstream in (argv[1], std::ios::binary);
-        if (! in)
+        if (contains (text, "lv2:isSideChain"))
+            return text;
+
+        // The port list: "lv2:port [" then descriptions separated by "] , [" up to "] ;".
+        const std::string listStart = "\tlv2:port [\n", separator = "\t] , [\n", listEnd = "\t] ;\n";
+        const auto first = text.find (listStart);
+        if (first == std::string::npos)
         {
-            std::cerr << "cannot read " << argv[1] << "\n";
-            return 1;
+            std::cerr << "no port list in " << path << "\n";
+            return std::nullopt;
         }
-        std::stringstream buffer;
-        buffer << in.rdbuf();
-        text = buffer.str();
-    }
-    if (contains (text, "lv2:isSideChain"))
-        return 0;
+        const auto begin = first + listStart.size();
+        const auto last = text.find (listEnd, begin);
+        std::vector<std::string> ports;
+        for (size_t start = begin; start < last;)
+        {
+            auto end = text.find (separator, start);
+            end = end == std::string::npos || end > last ? last : end;
+            ports.push_back (text.substr (start, end - start));
+            start = end + (end == last ? 0 : separator.size());
+            if (end == last)
+                break;
+        }
 
-    // The port list: "lv2:port [" then descriptions separated by "] , [" up to "] ;".
-    const std::string listStart = "\tlv2:port [\n", separator = "\t] , [\n", listEnd = "\t] ;\n";
-    const auto first = text.find (listStart);
-    if (first == std::string::npos)
-    {
-        std::cerr << "no port list in " << argv[1] << "\n";
-        return 1;
-    }
-    const auto begin = first + listStart.size();
-    const auto last = text.find (listEnd, begin);
-    std::vector<std::string> ports;
-    for (size_t start = begin; start < last;)
-    {
-        auto end = text.find (separator, start);
-        end = end == std::string::npos || end > last ? last : end;
-        ports.push_back (text.substr (start, end - start));
-        start = end + (end == last ? 0 : separator.size());
-        if (end == last)
-            break;
-    }
+        lira::Lv2PortOrder order;
+        for (const auto& port : ports)
+        {
+            order.mainInputs += isAudioInput (port) && ! isChordPort (port) ? 1 : 0;
+            order.chordInputs += isChordPort (port) ? 1 : 0;
+            order.totalPorts += contains (port, "lv2:index ") ? 1 : 0;
+        }
+        if (order.chordInputs == 0)
+            return text;
 
-    lira::Lv2PortOrder order;
-    for (const auto& port : ports)
-    {
-        order.mainInputs += isAudioInput (port) && ! isChordPort (port) ? 1 : 0;
-        order.chordInputs += isChordPort (port) ? 1 : 0;
-        order.totalPorts += contains (port, "lv2:index ") ? 1 : 0;
-    }
-    if (order.chordInputs == 0)
-        return 0;
-
-    std::string list;
-    for (size_t i = 0; i < ports.size(); ++i)
-        list += (i > 0 ? separator : std::string()) + rewritePort (ports[i], order);
-
-    std::ofstream out (argv[1], std::ios::binary | std::ios::trunc);
-    out << text.substr (0, begin) << list << text.substr (last);
-    return out ? 0 : 1;
+        std::string list;
+        for (size_t i = 0; i < ports.size(); ++i)
+            list += (i > 0 ? separator : std::string()) + rewritePort (ports[i], order);
+        return text.substr (0, begin) + list + text.substr (last);
+    });
 }

@@ -4,10 +4,9 @@
 // hosts would label the items wrongly. The points come in item order with the item texts as
 // labels, so point k is moved to minimum + k * (maximum - minimum) / (N - 1). Running it again
 // changes nothing.
+#include "cmake/TtlRewrite.h"
+
 #include <cstdio>
-#include <fstream>
-#include <iostream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -68,38 +67,18 @@ std::string fixBlock (std::string block)
 
 int main (int argc, char** argv)
 {
-    if (argc != 2)
+    return lira::rewriteTtlFile (argc, argv, [] (const std::string& text) -> std::optional<std::string>
     {
-        std::cerr << "usage: " << argv[0] << " path/to/dsp.ttl\n";
-        return 2;
-    }
-    std::string text;
-    {
-        std::ifstream in (argv[1], std::ios::binary);
-        if (! in)
+        // Descriptions are separated by blank lines; each parameter's is one block.
+        std::string fixed;
+        size_t start = 0;
+        while (start < text.size())
         {
-            std::cerr << "cannot read " << argv[1] << "\n";
-            return 1;
+            auto end = text.find ("\n\n", start);
+            end = end == std::string::npos ? text.size() : end + 2;
+            fixed += fixBlock (text.substr (start, end - start));
+            start = end;
         }
-        std::stringstream buffer;
-        buffer << in.rdbuf();
-        text = buffer.str();
-    }
-
-    // Descriptions are separated by blank lines; each parameter's is one block.
-    std::string fixed;
-    size_t start = 0;
-    while (start < text.size())
-    {
-        auto end = text.find ("\n\n", start);
-        end = end == std::string::npos ? text.size() : end + 2;
-        fixed += fixBlock (text.substr (start, end - start));
-        start = end;
-    }
-
-    if (fixed == text)
-        return 0;
-    std::ofstream out (argv[1], std::ios::binary | std::ios::trunc);
-    out << fixed;
-    return out ? 0 : 1;
+        return fixed;
+    });
 }
