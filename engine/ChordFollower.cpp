@@ -43,6 +43,7 @@ namespace
     constexpr double memoryKeep = 0.8;      // per hop: a time constant of about 0.1 s
     constexpr double attackKeep = 0.3;
     constexpr double frameShare = 0.7;      // the newest frame against the recent ones
+    
 
     // When the chord shown changes.
     constexpr int confirmingFrames = 3;     // a challenger wins this many frames in a row...
@@ -132,9 +133,14 @@ void ChordFollower::prepare (double sampleRate)
     highBin = std::min (fftSize / 2 - 2, (int) (highestHz / binHz) + 2);
 
     ring.assign (ringSize, 0.0f);
-    hann.resize (windowSize);
+    window.resize (windowSize);
+    // An asymmetric window: a long Hann rise and a short Hann fall, so the newest samples weigh most and a
+    // new chord outweighs the old one sooner, while the window's length still parts the low semitones.
+    // Both halves are Hann halves, so the window sums to windowSize / 2 like a Hann window.
+    constexpr int rise = windowSize - windowFall, fall = windowFall;
     for (int i = 0; i < windowSize; ++i)
-        hann[(size_t) i] = (float) (0.5 - 0.5 * std::cos (2.0 * pi * (i + 0.5) / windowSize));
+        window[(size_t) i] = (float) (i < rise ? 0.5 - 0.5 * std::cos (pi * (i + 0.5) / rise)
+                                             : 0.5 + 0.5 * std::cos (pi * (i - rise + 0.5) / fall));
     frameInput.assign (fftSize, {});
     frameSpectrum.assign (fftSize, {});
     logMagnitudes.assign (fftSize / 2 + 1, 0.0f);
@@ -254,7 +260,7 @@ bool ChordFollower::windowFrame() noexcept
     {
         const float v = ring[(size_t) ((ringWrite - windowSize + i) & (ringSize - 1))];
         sumSquares += (double) v * v;
-        frameInput[(size_t) i] = { v * hann[(size_t) i], 0.0f };
+        frameInput[(size_t) i] = { v * window[(size_t) i], 0.0f };
     }
     frameRms = std::sqrt (sumSquares / windowSize);
     return std::isfinite (frameRms) && frameRms > analysedRms;

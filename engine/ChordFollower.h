@@ -19,9 +19,12 @@ namespace lira
     The source is decimated to about 6 kHz, which keeps everything up to 1.2 kHz where a chord's notes and
     their low overtones lie. Every hop of 128 decimated samples (about 21 ms) a 1024-sample window
     (about 170 ms), zero-padded to a 2048-point transform, gives the tonal peaks. The window is the compromise the
-    follow time sets: the new chord must fill most of it soon after its onset, yet its bins must still
-    part the semitones of a guitar's middle strings (a few hundred Hz up); shorter windows measured far
-    worse. The zero padding only places the peaks more finely.
+    follow time sets: the new chord must outweigh the old in it soon after its onset, yet its bins must
+    still part the semitones of a guitar's middle strings (a few hundred Hz up); shorter windows measured
+    far worse, longer ones follow later. So the window is asymmetric, a long rise and a short fall (32 ms):
+    the newest samples weigh most, and a new chord wins about 20 ms sooner than with a Hann window of the
+    same length, which also gained right time on every seed of lira_chord_follow. The zero padding only
+    places the peaks more finely.
 
     Two treble chromas are taken from the peaks and averaged. One is an approximate transcription
     (NoteSaliences): each note takes from the peaks what its harmonic series explains, so a bass note's
@@ -63,6 +66,7 @@ public:
     int64_t getFramesAnalysed() const noexcept { return framesAnalysed; }
 
     static constexpr int windowSize = 1024;
+    static constexpr int windowFall = 192; // the window's short falling end, the newest samples
     static constexpr int ringSize = 1024; // a power of two that holds the window
     static constexpr int fftOrder = 11;
     static constexpr int fftSize = 1 << fftOrder;
@@ -90,7 +94,7 @@ private:
     Biquad dcBlock;
     int decimationCounter = 0;
 
-    std::vector<float> ring, hann, logMagnitudes;
+    std::vector<float> ring, window, logMagnitudes;
     int ringWrite = 0, hopCounter = 0;
     SlicedFft fft { fftOrder };
     std::vector<SlicedFft::Complex> frameInput, frameSpectrum;
