@@ -58,6 +58,11 @@ namespace
     constexpr int onsetHops = 6;
     constexpr double onsetSwitchMargin = 0.3, onsetDecisiveMargin = 0.05;
     constexpr int onsetConfirmingFrames = 2;
+    // A chord changes only within this many frames (about 340 ms) of a new note the chord shown lacks: a
+    // pitch class whose note salience rises above this much of its recent hold (falling by noteHoldKeep a
+    // frame) plus a share of the loudest. Notes of the chord shown, picked or struck again, change nothing.
+    constexpr int newNoteFrames = 16;
+    constexpr double noteLevelRise = 2.0, attackedShare = 0.1, noteHoldKeep = 0.85;
 
     /** The chord mode's types as templates: the root weighs most, then the tones that name the chord
         (third, suspended tone, diminished fifth, seventh), then the perfect fifth. Each tone also adds
@@ -172,6 +177,8 @@ void ChordFollower::reset() noexcept
     recentBass = {};
     hopSum = hopEnergy = previousHopEnergy = 0.0;
     hopsSinceNote = 0;
+    heldNoteLevels = {};
+    framesSinceNewNote = 0;
 }
 
 void ChordFollower::push (const float* samples, int numSamples) noexcept
@@ -324,7 +331,7 @@ void ChordFollower::takePeakChromas() noexcept
 void ChordFollower::recogniseFrame() noexcept
 {
     // The notes heard, each by its salience, compressed so a loud fresh one does not hide the rest.
-    keys::Chroma treble {};
+    keys::Chroma treble {}, noteLevels {};
     PeakDeviation deviation;
     for (int i = 0; i < notes.count; ++i)
     {
@@ -332,11 +339,13 @@ void ChordFollower::recogniseFrame() noexcept
         const double m = keys::tunedNote (note.freq, tuningCents);
         const int n = nearest (m);
         treble[(size_t) keys::pitchClassOf (n)] += std::log1p (note.salience / noteSalienceKnee);
+        noteLevels[(size_t) keys::pitchClassOf (n)] += note.salience;
         deviation.weightedCents += note.salience * (m - n) * 100.0;
         deviation.salience += note.salience;
     }
     tuningCents = std::clamp (tuningCents + deviation.tuningStep(), -50.0, 50.0);
     treble = normalised (treble);
+    listenForNewNotes (noteLevels);
 
     // The notes and the peaks each catch what the other misses: the transcription keeps a played note
     // that falls on a bass note's harmonic and drops the overtones it explains, the peaks keep the notes
@@ -363,6 +372,30 @@ void ChordFollower::recogniseFrame() noexcept
         bass[pc] = frameShare * bass[pc] + (1.0 - frameShare) * recentBass[pc];
     }
     decide (chords::ChordEvidence (treble, bass, bassWeight));
+}
+
+void ChordFollower::listenForNewNotes (const keys::Chroma& levels) noexcept
+{
+    double loudest = 0.0;
+    for (double v : levels)
+        loudest = std::max (loudest, v);
+    std::array<bool, keys::numPitchClasses> inShown {};
+    if (chord.known())
+    {
+        const auto& written = harmony::chords[(size_t) chord.type];
+        for (int t = 0; t < written.toneCount; ++t)
+            inShown[(size_t) ((chord.root + written.tones[(size_t) t]) % keys::numPitchClasses)] = true;
+    }
+    // A pitch class attacked now rises well above what it held over the last frames; measured against
+    // a slowly falling hold, a note the transcription misses for a frame does not come back as a new one.
+    bool newNote = ! chord.known();
+    for (size_t pc = 0; pc < levels.size(); ++pc)
+    {
+        const bool attacked = levels[pc] > noteLevelRise * heldNoteLevels[pc] + attackedShare * loudest;
+        newNote = newNote || (attacked && ! inShown[pc]);
+        heldNoteLevels[pc] = std::max (levels[pc], noteHoldKeep * heldNoteLevels[pc]);
+    }
+    framesSinceNewNote = newNote ? 0 : std::min (framesSinceNewNote + 1, 1 << 20);
 }
 
 void ChordFollower::decide (const chords::ChordEvidence& evidence) noexcept
@@ -402,6 +435,7 @@ void ChordFollower::decide (const chords::ChordEvidence& evidence) noexcept
                                  && best.score - shownScore >= onsetSwitchMargin;
     const int framesNeeded = clearAfterOnset ? onsetConfirmingFrames : confirmingFrames;
     if (pendingFrames >= framesNeeded && best.score - shownScore >= margin
+        && framesSinceNewNote <= newNoteFrames
         && (shownGone || best.score - best.runnerUpScore >= decisiveMargin))
     {
         chord.root = best.root;

@@ -40,8 +40,11 @@ namespace lira
     as a seventh or a suspended chord. A new chord replaces the one shown only when it wins three frames
     in a row by a margin over it and clearly over every other name (two frames when, just after a new
     note, it wins by far, as a fresh strum or struck chord does); half a second after the last new
-    note, as the strings die away, it needs a much larger margin. Quiet or toneless frames change
-    nothing, so the chord is held through rests and muted strums.
+    note, as the strings die away, it needs a much larger margin. And it changes only shortly after a
+    note the chord shown lacks is attacked, told per pitch class from the transcription's saliences:
+    notes of the chord shown, picked again in an arpeggio, do not bring back the guesses that a lone
+    fresh note suggests. Quiet or toneless frames change nothing, so the chord is held through rests
+    and muted strums.
 
     A frame's work is done in steps, one every samplesPerStep decimated samples, so no short audio block
     carries a whole frame; the steps run at fixed points of the decimated stream, so the results do not
@@ -83,6 +86,7 @@ private:
     void startFrame() noexcept;
     void takePeakChromas() noexcept;
     void recogniseFrame() noexcept;
+    void listenForNewNotes (const keys::Chroma& noteLevels) noexcept;
     void decide (const chords::ChordEvidence& evidence) noexcept;
 
     FollowedChord chord;
@@ -119,6 +123,11 @@ private:
     keys::Chroma recentTreble {}, recentBass {};
     double hopSum = 0.0, hopEnergy = 0.0, previousHopEnergy = 0.0;
     int hopsSinceNote = 0;
+
+    // Each pitch class's note salience, held and falling slowly, for telling its attacks; and how long
+    // since a note the chord shown lacks was attacked.
+    keys::Chroma heldNoteLevels {};
+    int framesSinceNewNote = 0;
 
     int pendingRoot = -1, pendingType = -1, pendingFrames = 0;
 };
