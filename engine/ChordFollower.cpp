@@ -430,8 +430,10 @@ void ChordFollower::decide (const chords::ChordEvidence& evidence) noexcept
     // worse mistake. On lira_chord_follow it gains about three points on four-note chords, on all seeds.
     const bool shownGone = shownScore < goneScore;
     // Just after an onset a struck or strummed chord soon fills the window, louder than the one it
-    // replaces: a win that clear needs fewer frames to be believed.
-    const bool clearAfterOnset = hopsSinceNote <= onsetHops && best.score - best.runnerUpScore >= onsetDecisiveMargin
+    // replaces: a win that clear needs fewer frames to be believed. A piano's onsets often do not raise
+    // the hop energy enough; the attack of a note the chord shown lacks tells them.
+    const bool afterOnset = hopsSinceNote <= onsetHops || framesSinceNewNote <= onsetHops;
+    const bool clearAfterOnset = afterOnset && best.score - best.runnerUpScore >= onsetDecisiveMargin
                                  && best.score - shownScore >= onsetSwitchMargin;
     const int framesNeeded = clearAfterOnset ? onsetConfirmingFrames : confirmingFrames;
     if (pendingFrames >= framesNeeded && best.score - shownScore >= margin
