@@ -43,6 +43,8 @@ namespace
     constexpr double memoryKeep = 0.8;      // per hop: a time constant of about 0.1 s
     constexpr double attackKeep = 0.3;
     constexpr double frameShare = 0.7;      // the newest frame against the recent ones
+    constexpr double attackFrameShare = 0.85; // ...and within this many frames of an attack
+    constexpr int attackFrames = 6;
     
 
     // When the chord shown changes.
@@ -179,6 +181,7 @@ void ChordFollower::reset() noexcept
     hopsSinceNote = 0;
     heldNoteLevels = {};
     framesSinceNewNote = 0;
+    framesSinceAttack = 1 << 20;
 }
 
 void ChordFollower::push (const float* samples, int numSamples) noexcept
@@ -363,13 +366,17 @@ void ChordFollower::recogniseFrame() noexcept
         hopsSinceNote = 0;
     else
         hopsSinceNote = std::min (hopsSinceNote + 1, 1 << 20);
+    framesSinceAttack = attack ? 0 : std::min (framesSinceAttack + 1, 1 << 20);
     const double keep = attack ? attackKeep : memoryKeep;
+    // For a few frames after a loud attack the newest frame counts more still: the new chord fills the
+    // window's recent end before the rest of it.
+    const double share = framesSinceAttack <= attackFrames ? attackFrameShare : frameShare;
     for (size_t pc = 0; pc < treble.size(); ++pc)
     {
         recentTreble[pc] = keep * recentTreble[pc] + (1.0 - keep) * treble[pc];
         recentBass[pc] = keep * recentBass[pc] + (1.0 - keep) * bass[pc];
-        treble[pc] = frameShare * treble[pc] + (1.0 - frameShare) * recentTreble[pc];
-        bass[pc] = frameShare * bass[pc] + (1.0 - frameShare) * recentBass[pc];
+        treble[pc] = share * treble[pc] + (1.0 - share) * recentTreble[pc];
+        bass[pc] = share * bass[pc] + (1.0 - share) * recentBass[pc];
     }
     decide (chords::ChordEvidence (treble, bass, bassWeight));
 }

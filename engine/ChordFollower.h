@@ -122,7 +122,7 @@ private:
     // The chromas of the recent frames, and the energy of the last two hops, for telling attacks.
     keys::Chroma recentTreble {}, recentBass {};
     double hopSum = 0.0, hopEnergy = 0.0, previousHopEnergy = 0.0;
-    int hopsSinceNote = 0;
+    int hopsSinceNote = 0, framesSinceAttack = 1 << 20;
 
     // Each pitch class's note salience, held and falling slowly, for telling its attacks; and how long
     // since a note the chord shown lacks was attacked.
