@@ -378,7 +378,7 @@ void ChordFollower::recogniseFrame() noexcept
         treble[pc] = share * treble[pc] + (1.0 - share) * recentTreble[pc];
         bass[pc] = share * bass[pc] + (1.0 - share) * recentBass[pc];
     }
-    decide (chords::ChordEvidence (treble, bass, bassWeight));
+    decide (chords::ChordEvidence (treble, bass, bassWeight), noteLevels);
 }
 
 void ChordFollower::listenForNewNotes (const keys::Chroma& levels) noexcept
@@ -405,7 +405,7 @@ void ChordFollower::listenForNewNotes (const keys::Chroma& levels) noexcept
     framesSinceNewNote = newNote ? 0 : std::min (framesSinceNewNote + 1, 1 << 20);
 }
 
-void ChordFollower::decide (const chords::ChordEvidence& evidence) noexcept
+void ChordFollower::decide (const chords::ChordEvidence& evidence, const keys::Chroma& noteLevels) noexcept
 {
     const chords::ChordMatch best = evidence.best (shapes);
     if (best.root < 0 || best.score < minimumScore)
@@ -443,7 +443,11 @@ void ChordFollower::decide (const chords::ChordEvidence& evidence) noexcept
     const bool clearAfterOnset = afterOnset && best.score - best.runnerUpScore >= onsetDecisiveMargin
                                  && best.score - shownScore >= onsetSwitchMargin;
     const int framesNeeded = clearAfterOnset ? onsetConfirmingFrames : confirmingFrames;
-    if (pendingFrames >= framesNeeded && best.score - shownScore >= margin
+    // A name whose root is no note of the transcription comes from peaks alone, often a lone note's
+    // overtones (its third and fifth): it is not taken. On lira_chord_follow this cut flips on every seed
+    // and lost no right time; asking the same of the third lost arpeggios two points.
+    const bool rootHeard = noteLevels[(size_t) best.root] > 0.0;
+    if (pendingFrames >= framesNeeded && best.score - shownScore >= margin && rootHeard
         && framesSinceNewNote <= newNoteFrames
         && (shownGone || best.score - best.runnerUpScore >= decisiveMargin))
     {

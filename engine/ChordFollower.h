@@ -87,7 +87,7 @@ private:
     void takePeakChromas() noexcept;
     void recogniseFrame() noexcept;
     void listenForNewNotes (const keys::Chroma& noteLevels) noexcept;
-    void decide (const chords::ChordEvidence& evidence) noexcept;
+    void decide (const chords::ChordEvidence& evidence, const keys::Chroma& noteLevels) noexcept;
 
     FollowedChord chord;
     bool prepared = false;
