@@ -43,6 +43,9 @@ namespace
     constexpr double memoryKeep = 0.8;      // per hop: a time constant of about 0.1 s
     constexpr double attackKeep = 0.3;
     constexpr double frameShare = 0.7;      // the newest frame against the recent ones
+    constexpr double attackFrameShare = 0.85; // ...and within this many frames of an attack
+    constexpr int attackFrames = 6;
+    
 
     // When the chord shown changes.
     constexpr int confirmingFrames = 3;     // a challenger wins this many frames in a row...
@@ -57,6 +60,11 @@ namespace
     constexpr int onsetHops = 6;
     constexpr double onsetSwitchMargin = 0.3, onsetDecisiveMargin = 0.05;
     constexpr int onsetConfirmingFrames = 2;
+    // A chord changes only within this many frames (about 340 ms) of a new note the chord shown lacks: a
+    // pitch class whose note salience rises above this much of its recent hold (falling by noteHoldKeep a
+    // frame) plus a share of the loudest. Notes of the chord shown, picked or struck again, change nothing.
+    constexpr int newNoteFrames = 16;
+    constexpr double noteLevelRise = 2.0, attackedShare = 0.1, noteHoldKeep = 0.85;
 
     /** The chord mode's types as templates: the root weighs most, then the tones that name the chord
         (third, suspended tone, diminished fifth, seventh), then the perfect fifth. Each tone also adds
@@ -132,9 +140,14 @@ void ChordFollower::prepare (double sampleRate)
     highBin = std::min (fftSize / 2 - 2, (int) (highestHz / binHz) + 2);
 
     ring.assign (ringSize, 0.0f);
-    hann.resize (windowSize);
+    window.resize (windowSize);
+    // An asymmetric window: a long Hann rise and a short Hann fall, so the newest samples weigh most and a
+    // new chord outweighs the old one sooner, while the window's length still parts the low semitones.
+    // Both halves are Hann halves, so the window sums to windowSize / 2 like a Hann window.
+    constexpr int rise = windowSize - windowFall, fall = windowFall;
     for (int i = 0; i < windowSize; ++i)
-        hann[(size_t) i] = (float) (0.5 - 0.5 * std::cos (2.0 * pi * (i + 0.5) / windowSize));
+        window[(size_t) i] = (float) (i < rise ? 0.5 - 0.5 * std::cos (pi * (i + 0.5) / rise)
+                                             : 0.5 + 0.5 * std::cos (pi * (i - rise + 0.5) / fall));
     frameInput.assign (fftSize, {});
     frameSpectrum.assign (fftSize, {});
     logMagnitudes.assign (fftSize / 2 + 1, 0.0f);
@@ -166,6 +179,9 @@ void ChordFollower::reset() noexcept
     recentBass = {};
     hopSum = hopEnergy = previousHopEnergy = 0.0;
     hopsSinceNote = 0;
+    heldNoteLevels = {};
+    framesSinceNewNote = 0;
+    framesSinceAttack = 1 << 20;
 }
 
 void ChordFollower::push (const float* samples, int numSamples) noexcept
@@ -254,7 +270,7 @@ bool ChordFollower::windowFrame() noexcept
     {
         const float v = ring[(size_t) ((ringWrite - windowSize + i) & (ringSize - 1))];
         sumSquares += (double) v * v;
-        frameInput[(size_t) i] = { v * hann[(size_t) i], 0.0f };
+        frameInput[(size_t) i] = { v * window[(size_t) i], 0.0f };
     }
     frameRms = std::sqrt (sumSquares / windowSize);
     return std::isfinite (frameRms) && frameRms > analysedRms;
@@ -318,7 +334,7 @@ void ChordFollower::takePeakChromas() noexcept
 void ChordFollower::recogniseFrame() noexcept
 {
     // The notes heard, each by its salience, compressed so a loud fresh one does not hide the rest.
-    keys::Chroma treble {};
+    keys::Chroma treble {}, noteLevels {};
     PeakDeviation deviation;
     for (int i = 0; i < notes.count; ++i)
     {
@@ -326,11 +342,13 @@ void ChordFollower::recogniseFrame() noexcept
         const double m = keys::tunedNote (note.freq, tuningCents);
         const int n = nearest (m);
         treble[(size_t) keys::pitchClassOf (n)] += std::log1p (note.salience / noteSalienceKnee);
+        noteLevels[(size_t) keys::pitchClassOf (n)] += note.salience;
         deviation.weightedCents += note.salience * (m - n) * 100.0;
         deviation.salience += note.salience;
     }
     tuningCents = std::clamp (tuningCents + deviation.tuningStep(), -50.0, 50.0);
     treble = normalised (treble);
+    listenForNewNotes (noteLevels);
 
     // The notes and the peaks each catch what the other misses: the transcription keeps a played note
     // that falls on a bass note's harmonic and drops the overtones it explains, the peaks keep the notes
@@ -348,18 +366,46 @@ void ChordFollower::recogniseFrame() noexcept
         hopsSinceNote = 0;
     else
         hopsSinceNote = std::min (hopsSinceNote + 1, 1 << 20);
+    framesSinceAttack = attack ? 0 : std::min (framesSinceAttack + 1, 1 << 20);
     const double keep = attack ? attackKeep : memoryKeep;
+    // For a few frames after a loud attack the newest frame counts more still: the new chord fills the
+    // window's recent end before the rest of it.
+    const double share = framesSinceAttack <= attackFrames ? attackFrameShare : frameShare;
     for (size_t pc = 0; pc < treble.size(); ++pc)
     {
         recentTreble[pc] = keep * recentTreble[pc] + (1.0 - keep) * treble[pc];
         recentBass[pc] = keep * recentBass[pc] + (1.0 - keep) * bass[pc];
-        treble[pc] = frameShare * treble[pc] + (1.0 - frameShare) * recentTreble[pc];
-        bass[pc] = frameShare * bass[pc] + (1.0 - frameShare) * recentBass[pc];
+        treble[pc] = share * treble[pc] + (1.0 - share) * recentTreble[pc];
+        bass[pc] = share * bass[pc] + (1.0 - share) * recentBass[pc];
     }
-    decide (chords::ChordEvidence (treble, bass, bassWeight));
+    decide (chords::ChordEvidence (treble, bass, bassWeight), noteLevels);
 }
 
-void ChordFollower::decide (const chords::ChordEvidence& evidence) noexcept
+void ChordFollower::listenForNewNotes (const keys::Chroma& levels) noexcept
+{
+    double loudest = 0.0;
+    for (double v : levels)
+        loudest = std::max (loudest, v);
+    std::array<bool, keys::numPitchClasses> inShown {};
+    if (chord.known())
+    {
+        const auto& written = harmony::chords[(size_t) chord.type];
+        for (int t = 0; t < written.toneCount; ++t)
+            inShown[(size_t) ((chord.root + written.tones[(size_t) t]) % keys::numPitchClasses)] = true;
+    }
+    // A pitch class attacked now rises well above what it held over the last frames; measured against
+    // a slowly falling hold, a note the transcription misses for a frame does not come back as a new one.
+    bool newNote = ! chord.known();
+    for (size_t pc = 0; pc < levels.size(); ++pc)
+    {
+        const bool attacked = levels[pc] > noteLevelRise * heldNoteLevels[pc] + attackedShare * loudest;
+        newNote = newNote || (attacked && ! inShown[pc]);
+        heldNoteLevels[pc] = std::max (levels[pc], noteHoldKeep * heldNoteLevels[pc]);
+    }
+    framesSinceNewNote = newNote ? 0 : std::min (framesSinceNewNote + 1, 1 << 20);
+}
+
+void ChordFollower::decide (const chords::ChordEvidence& evidence, const keys::Chroma& noteLevels) noexcept
 {
     const chords::ChordMatch best = evidence.best (shapes);
     if (best.root < 0 || best.score < minimumScore)
@@ -391,11 +437,18 @@ void ChordFollower::decide (const chords::ChordEvidence& evidence) noexcept
     // worse mistake. On lira_chord_follow it gains about three points on four-note chords, on all seeds.
     const bool shownGone = shownScore < goneScore;
     // Just after an onset a struck or strummed chord soon fills the window, louder than the one it
-    // replaces: a win that clear needs fewer frames to be believed.
-    const bool clearAfterOnset = hopsSinceNote <= onsetHops && best.score - best.runnerUpScore >= onsetDecisiveMargin
+    // replaces: a win that clear needs fewer frames to be believed. A piano's onsets often do not raise
+    // the hop energy enough; the attack of a note the chord shown lacks tells them.
+    const bool afterOnset = hopsSinceNote <= onsetHops || framesSinceNewNote <= onsetHops;
+    const bool clearAfterOnset = afterOnset && best.score - best.runnerUpScore >= onsetDecisiveMargin
                                  && best.score - shownScore >= onsetSwitchMargin;
     const int framesNeeded = clearAfterOnset ? onsetConfirmingFrames : confirmingFrames;
-    if (pendingFrames >= framesNeeded && best.score - shownScore >= margin
+    // A name whose root is no note of the transcription comes from peaks alone, often a lone note's
+    // overtones (its third and fifth): it is not taken. On lira_chord_follow this cut flips on every seed
+    // and lost no right time; asking the same of the third lost arpeggios two points.
+    const bool rootHeard = noteLevels[(size_t) best.root] > 0.0;
+    if (pendingFrames >= framesNeeded && best.score - shownScore >= margin && rootHeard
+        && framesSinceNewNote <= newNoteFrames
         && (shownGone || best.score - best.runnerUpScore >= decisiveMargin))
     {
         chord.root = best.root;

@@ -19,9 +19,12 @@ namespace lira
     The source is decimated to about 6 kHz, which keeps everything up to 1.2 kHz where a chord's notes and
     their low overtones lie. Every hop of 128 decimated samples (about 21 ms) a 1024-sample window
     (about 170 ms), zero-padded to a 2048-point transform, gives the tonal peaks. The window is the compromise the
-    follow time sets: the new chord must fill most of it soon after its onset, yet its bins must still
-    part the semitones of a guitar's middle strings (a few hundred Hz up); shorter windows measured far
-    worse. The zero padding only places the peaks more finely.
+    follow time sets: the new chord must outweigh the old in it soon after its onset, yet its bins must
+    still part the semitones of a guitar's middle strings (a few hundred Hz up); shorter windows measured
+    far worse, longer ones follow later. So the window is asymmetric, a long rise and a short fall (32 ms):
+    the newest samples weigh most, and a new chord wins about 20 ms sooner than with a Hann window of the
+    same length, which also gained right time on every seed of lira_chord_follow. The zero padding only
+    places the peaks more finely.
 
     Two treble chromas are taken from the peaks and averaged. One is an approximate transcription
     (NoteSaliences): each note takes from the peaks what its harmonic series explains, so a bass note's
@@ -37,8 +40,11 @@ namespace lira
     as a seventh or a suspended chord. A new chord replaces the one shown only when it wins three frames
     in a row by a margin over it and clearly over every other name (two frames when, just after a new
     note, it wins by far, as a fresh strum or struck chord does); half a second after the last new
-    note, as the strings die away, it needs a much larger margin. Quiet or toneless frames change
-    nothing, so the chord is held through rests and muted strums.
+    note, as the strings die away, it needs a much larger margin. And it changes only shortly after a
+    note the chord shown lacks is attacked, told per pitch class from the transcription's saliences:
+    notes of the chord shown, picked again in an arpeggio, do not bring back the guesses that a lone
+    fresh note suggests. Quiet or toneless frames change nothing, so the chord is held through rests
+    and muted strums.
 
     A frame's work is done in steps, one every samplesPerStep decimated samples, so no short audio block
     carries a whole frame; the steps run at fixed points of the decimated stream, so the results do not
@@ -63,6 +69,7 @@ public:
     int64_t getFramesAnalysed() const noexcept { return framesAnalysed; }
 
     static constexpr int windowSize = 1024;
+    static constexpr int windowFall = 192; // the window's short falling end, the newest samples
     static constexpr int ringSize = 1024; // a power of two that holds the window
     static constexpr int fftOrder = 11;
     static constexpr int fftSize = 1 << fftOrder;
@@ -79,7 +86,8 @@ private:
     void startFrame() noexcept;
     void takePeakChromas() noexcept;
     void recogniseFrame() noexcept;
-    void decide (const chords::ChordEvidence& evidence) noexcept;
+    void listenForNewNotes (const keys::Chroma& noteLevels) noexcept;
+    void decide (const chords::ChordEvidence& evidence, const keys::Chroma& noteLevels) noexcept;
 
     FollowedChord chord;
     bool prepared = false;
@@ -90,7 +98,7 @@ private:
     Biquad dcBlock;
     int decimationCounter = 0;
 
-    std::vector<float> ring, hann, logMagnitudes;
+    std::vector<float> ring, window, logMagnitudes;
     int ringWrite = 0, hopCounter = 0;
     SlicedFft fft { fftOrder };
     std::vector<SlicedFft::Complex> frameInput, frameSpectrum;
@@ -114,7 +122,12 @@ private:
     // The chromas of the recent frames, and the energy of the last two hops, for telling attacks.
     keys::Chroma recentTreble {}, recentBass {};
     double hopSum = 0.0, hopEnergy = 0.0, previousHopEnergy = 0.0;
-    int hopsSinceNote = 0;
+    int hopsSinceNote = 0, framesSinceAttack = 1 << 20;
+
+    // Each pitch class's note salience, held and falling slowly, for telling its attacks; and how long
+    // since a note the chord shown lacks was attacked.
+    keys::Chroma heldNoteLevels {};
+    int framesSinceNewNote = 0;
 
     int pendingRoot = -1, pendingType = -1, pendingFrames = 0;
 };
