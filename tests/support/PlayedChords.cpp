@@ -151,8 +151,8 @@ std::vector<int> pianoVoicing (int root, int type, int inversion, bool bassFromI
     return notes;
 }
 
-void strum (std::vector<float>& out, double sampleRate, const std::vector<int>& notes, double start, double stop,
-            double spread, bool down, float level, unsigned seed)
+std::vector<StruckNote> strum (std::vector<float>& out, double sampleRate, const std::vector<int>& notes, double start,
+                               double stop, double spread, bool down, float level, unsigned seed)
 {
     std::vector<int> played;
     for (int note : notes)
@@ -167,9 +167,14 @@ void strum (std::vector<float>& out, double sampleRate, const std::vector<int>& 
     const double step = played.size() > 1 ? spread / (double) (played.size() - 1) : 0.0;
     std::mt19937 random (seed);
     std::uniform_real_distribution<double> loudness (0.7, 1.0);
+    std::vector<StruckNote> struck;
     for (size_t s = 0; s < played.size(); ++s)
-        pluckString (out, sampleRate, played[s], start + step * (double) s, stop, (float) (level * loudness (random)),
+    {
+        struck.push_back ({ start + step * (double) s, played[s] });
+        pluckString (out, sampleRate, played[s], struck.back().time, stop, (float) (level * loudness (random)),
                      seed * 7919u + (unsigned) s);
+    }
+    return struck;
 }
 
 void mutedStrum (std::vector<float>& out, double sampleRate, const std::vector<int>& notes, double start,
@@ -276,6 +281,13 @@ PlayedTake playProgression (Playing playing, int chords, double sampleRate, unsi
         const double release = end - uniform (0.0, 0.03);
         const double onset = t + uniform (0.0, 0.01);
         int bass = chord.root;
+        std::vector<StruckNote> struck;
+        const auto strike = [&struck] (double time, const std::vector<int>& notes)
+        {
+            for (int note : notes)
+                if (note >= 0)
+                    struck.push_back ({ time, note });
+        };
         const unsigned noteSeed = seed * 131u + (unsigned) w * 17u;
 
         if (playing == Playing::piano)
@@ -284,14 +296,16 @@ PlayedTake playProgression (Playing playing, int chords, double sampleRate, unsi
             const auto notes = pianoVoicing (chord.root, chord.type, anyOf (tones.toneCount), chance (0.3));
             bass = notes.front() % 12;
             const float level = gain * (float) uniform (0.05, 0.09);
-            double strike = onset;
+            double strikeAt = onset;
             // Long chords are sometimes struck again half way.
             if (chord.seconds >= 4 * chord.beat - 1e-9 && chance (0.5))
             {
-                pianoChord (out, sampleRate, notes, strike, onset + 2 * chord.beat, level);
-                strike = onset + 2 * chord.beat;
+                pianoChord (out, sampleRate, notes, strikeAt, onset + 2 * chord.beat, level);
+                strike (strikeAt, notes);
+                strikeAt = onset + 2 * chord.beat;
             }
-            pianoChord (out, sampleRate, notes, strike, release, level);
+            pianoChord (out, sampleRate, notes, strikeAt, release, level);
+            strike (strikeAt, notes);
         }
         else
         {
@@ -333,10 +347,14 @@ PlayedTake playProgression (Playing playing, int chords, double sampleRate, unsi
                     const double stop = s + 1 < strokes.size() ? strokes[s + 1].time : release;
                     const unsigned strokeSeed = noteSeed + (unsigned) s * 1013u;
                     if (strokes[s].kind == 2)
+                    {
                         mutedStrum (out, sampleRate, notes, strokes[s].time, gain * 0.2f, strokeSeed);
-                    else
-                        strum (out, sampleRate, notes, strokes[s].time, stop, uniform (0.010, 0.040), strokes[s].kind == 0,
-                               gain * (strokes[s].kind == 0 ? 0.22f : 0.14f), strokeSeed);
+                        continue; // muted strings only click
+                    }
+                    for (const auto& note : strum (out, sampleRate, notes, strokes[s].time, stop, uniform (0.010, 0.040),
+                                                   strokes[s].kind == 0, gain * (strokes[s].kind == 0 ? 0.22f : 0.14f),
+                                                   strokeSeed))
+                        strike (note.time, { note.midiNote });
                 }
             }
             else
@@ -367,10 +385,12 @@ PlayedTake playProgression (Playing playing, int chords, double sampleRate, unsi
                     const double time = p == 0 ? onset : t + p * step + uniform (-0.006, 0.006);
                     pluckString (out, sampleRate, strings[(size_t) s], time, stop, gain * (float) uniform (0.15, 0.25),
                                  noteSeed + (unsigned) p * 7u);
+                    strike (time, { strings[(size_t) s] });
                 }
             }
         }
-        take.spans.push_back ({ onset, end, chord.root, chord.type, bass });
+        std::stable_sort (struck.begin(), struck.end(), [] (const StruckNote& a, const StruckNote& b) { return a.time < b.time; });
+        take.spans.push_back ({ onset, end, chord.root, chord.type, bass, std::move (struck) });
         t = end;
     }
     // Each span ends where the next begins.

@@ -24,9 +24,17 @@ std::vector<int> guitarVoicing (int root, int type, int variant);
     right-hand tone. */
 std::vector<int> pianoVoicing (int root, int type, int inversion, bool bassFromInversion);
 
+/** A note as struck: when (seconds) and which (MIDI note). */
+struct StruckNote
+{
+    double time;
+    int midiNote;
+};
+
 /** A strum across the notes (low to high when down, the highest four high to low when up), each string
-    starting `spread` seconds later than the previous; every string rings until `stop`. */
-void strum (std::vector<float>& out, double sampleRate, const std::vector<int>& notes, double start, double stop,
+    starting `spread` seconds later than the previous; every string rings until `stop`. Returns the notes
+    as struck. */
+std::vector<StruckNote> strum (std::vector<float>& out, double sampleRate, const std::vector<int>& notes, double start, double stop,
             double spread, bool down, float level, unsigned seed);
 
 /** A muted strum ("chk"): the fretting hand lies on the strings, so they only click and die at once. */
@@ -52,6 +60,7 @@ struct PlayedSpan
     int root = -1;      // -1 for a rest
     int type = -1;
     int bassPitchClass = -1; // the lowest note as voiced
+    std::vector<StruckNote> struck; // the chord's notes as struck, in time order; none for a rest
 
     bool rest() const noexcept { return root < 0; }
 };

@@ -9,7 +9,8 @@ namespace
 {
     void printRow (const char* kind, const char* chordClass, const ClassTally& t)
     {
-        const double right = t.countedSeconds > 0.0 ? 100.0 * t.rightSeconds / t.countedSeconds : 0.0;
+        const auto percent = [] (double part, double whole) { return whole > 0.0 ? 100.0 * part / whole : 0.0; };
+        const double right = percent (t.rightSeconds, t.countedSeconds);
         const double follow = median (t.followSeconds);
         int inTime = 0;
         for (double s : t.followSeconds)
@@ -20,15 +21,16 @@ namespace
             std::snprintf (followText, sizeof followText, "%.0f", 1000.0 * follow);
         else
             std::snprintf (followText, sizeof followText, "never");
-        std::printf ("%-9s %-10s %7d %8.1f %12s %13.1f %11.2f\n", kind, chordClass, t.chords, right, followText,
-                     t.chords > 0 ? 100.0 * inTime / t.chords : 0.0, minutes > 0.0 ? t.flips / minutes : 0.0);
+        std::printf ("%-9s %-10s %7d %8.1f %12s %13.1f %11.2f %11.1f %17.1f\n", kind, chordClass, t.chords, right, followText,
+                     t.chords > 0 ? 100.0 * inTime / t.chords : 0.0, minutes > 0.0 ? t.flips / minutes : 0.0,
+                     percent (t.knowableSeconds, t.countedSeconds), percent (t.rightKnowableSeconds, t.knowableSeconds));
     }
 } // namespace
 
 void printTable (const std::vector<KindTallies>& kinds)
 {
-    std::printf ("%-9s %-10s %7s %8s %12s %13s %11s\n", "material", "class", "chords", "right %", "follow ms", "in 150 ms %",
-                 "flips/min");
+    std::printf ("%-9s %-10s %7s %8s %12s %13s %11s %11s %17s\n", "material", "class", "chords", "right %", "follow ms",
+                 "in 150 ms %", "flips/min", "knowable %", "right % knowable");
     Tallies overall {};
     ClassTally everything;
     for (const auto& kind : kinds)
@@ -50,6 +52,8 @@ void printTable (const std::vector<KindTallies>& kinds)
     std::printf ("\nright %%: time on the written chord from %.0f ms after each onset to the next chord, rests included\n"
                  "(the chord before a rest counts as held). follow ms: median from onset until the chord is shown for good.\n"
                  "flips/min: changes while the written chord holds, after %.0f ms, but for a first late change onto it.\n"
+                 "knowable %%: share of the counted time by which root, third (or suspended tone), seventh and flattened\n"
+                 "fifth have all been struck since the onset; right %% knowable: right %% over that time only.\n"
                  "Targets: right >= 90 %% for triads, >= 80 %% for four-note and suspended chords, follow <= 150 ms, no flips.\n",
                  1000.0 * settle, 1000.0 * settle);
     if (everything.restSeconds > 0.0)

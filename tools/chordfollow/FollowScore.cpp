@@ -1,5 +1,7 @@
 #include "FollowScore.h"
 
+#include "model/HarmonyTables.h"
+
 #include <algorithm>
 #include <limits>
 
@@ -25,12 +27,34 @@ void ClassTally::add (const ClassTally& other)
 {
     countedSeconds += other.countedSeconds;
     rightSeconds += other.rightSeconds;
+    knowableSeconds += other.knowableSeconds;
+    rightKnowableSeconds += other.rightKnowableSeconds;
     followSeconds.insert (followSeconds.end(), other.followSeconds.begin(), other.followSeconds.end());
     chords += other.chords;
     flips += other.flips;
     restSeconds += other.restSeconds;
     restHeldSeconds += other.restHeldSeconds;
     restQuietSeconds += other.restQuietSeconds;
+}
+
+double knowableFrom (const PlayedSpan& chord)
+{
+    constexpr int perfectFifth = 7;
+    const auto& tones = harmony::chordAt (chord.type);
+    double knowable = chord.start;
+    for (int t = 0; t < tones.toneCount; ++t)
+    {
+        const int interval = tones.tones[(size_t) t];
+        if (interval == perfectFifth)
+            continue;
+        const int pitchClass = (chord.root + interval) % 12;
+        const auto struck = std::find_if (chord.struck.begin(), chord.struck.end(),
+                                          [pitchClass] (const test::StruckNote& n) { return n.midiNote % 12 == pitchClass; });
+        if (struck == chord.struck.end())
+            return std::numeric_limits<double>::infinity();
+        knowable = std::max (knowable, struck->time);
+    }
+    return knowable;
 }
 
 void scoreTake (const std::vector<PlayedSpan>& spans, const std::vector<FollowedAt>& timeline, Tallies& tallies)
@@ -48,6 +72,7 @@ void scoreTake (const std::vector<PlayedSpan>& spans, const std::vector<Followed
             ++next;
         const double until = next < spans.size() ? spans[next].start : timeline.back().seconds;
         const double soundingUntil = chord.end;
+        const double knowableAt = knowableFrom (chord);
 
         ClassTally& tally = tallies[(size_t) classOf (chord.type)];
         ++tally.chords;
@@ -76,6 +101,11 @@ void scoreTake (const std::vector<PlayedSpan>& spans, const std::vector<Followed
             {
                 tally.countedSeconds += length;
                 tally.rightSeconds += right ? length : 0.0;
+                if (at.seconds - length >= knowableAt)
+                {
+                    tally.knowableSeconds += length;
+                    tally.rightKnowableSeconds += right ? length : 0.0;
+                }
                 // A late change onto the written chord is a slow follow, not a flip.
                 const bool lateFollow = right && followedAt == at.seconds && ! followedBefore;
                 if (previous != nullptr && (previous->root != at.chord.root || previous->type != at.chord.type) && ! lateFollow)

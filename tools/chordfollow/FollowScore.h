@@ -33,6 +33,8 @@ struct FollowedAt
 struct ClassTally
 {
     double countedSeconds = 0.0, rightSeconds = 0.0;
+    // The part of the counted time from when every telling tone has been struck (see knowableFrom) on.
+    double knowableSeconds = 0.0, rightKnowableSeconds = 0.0;
     std::vector<double> followSeconds; // per chord; infinity when it was never followed for good
     int chords = 0;
     int flips = 0; // changes of the followed chord while the written one held, after the settling time
@@ -45,6 +47,11 @@ struct ClassTally
 using Tallies = std::array<ClassTally, numClasses>;
 
 constexpr double settle = 0.150;
+
+/** When the chord could first be named from what was struck since its onset: the time by which its root,
+    its third (or suspended tone), its seventh and a flattened fifth have each sounded; the perfect fifth tells
+    no chord apart. Infinity when one of them is never struck. */
+double knowableFrom (const PlayedSpan& chord);
 
 /** Scores one take's timeline (in time order, one entry per block) against what was played. */
 void scoreTake (const std::vector<PlayedSpan>& spans, const std::vector<FollowedAt>& timeline, Tallies& tallies);
