@@ -47,7 +47,7 @@ namespace
     /** One chord from `onset` on, strummed once on a guitar or struck on a piano, ringing until `stop`. */
     Played playChord (int root, int type, bool guitar, double sampleRate = rate, double stop = 1.6, double seconds = 1.8)
     {
-        Played played { std::vector<float> ((size_t) (seconds * sampleRate), 0.0f), { onset, seconds, root, type, root } };
+        Played played { std::vector<float> ((size_t) (seconds * sampleRate), 0.0f), { onset, seconds, root, type, root, {} } };
         const auto notes = guitar ? guitarVoicing (root, type, 0) : pianoVoicing (root, type, 0, false);
         if (guitar)
             strum (played.samples, sampleRate, notes, onset, stop, 0.02, true, 0.2f, 7u);
@@ -119,17 +119,31 @@ TEST (ChordFollower, NamesEveryChordTypeSoonAfterItsOnset)
     EXPECT_LE ((int) std::count (misses.begin(), misses.end(), '\n'), played / 10) << "missed:" << misses;
 }
 
+/** A change of chord is followed, also where every tone of the new chord is in the old one: a seventh
+    chord moving to the triad on its third (Am7 to C, Cmaj7 to Em, Dm7 to F) brings no new pitch class,
+    only a new bass. */
 TEST (ChordFollower, FollowsAChangeOfChord)
 {
-    // A minor, then F major from 1.3 s: the second chord replaces the first.
-    ChordFollower follower;
-    follower.prepare (rate);
-    auto first = playChord (9, 1, true, rate, 1.28, 1.3);
-    const auto second = playChord (5, 0, true, rate, 1.6, 1.8);
-    first.samples.insert (first.samples.end(), second.samples.begin(), second.samples.end());
-    const Played both { first.samples, { 1.3 + onset, 3.1, 5, 0, second.span.bassPitchClass } };
-    const auto times = followChord (follower, both);
-    EXPECT_LE (times.namedAt - both.span.start, followDeadline) << nameOf (times.last);
+    struct Change
+    {
+        int fromRoot, fromType, toRoot, toType;
+    };
+    const Change changes[] { { 9, 1, 5, 0 }, { 9, 4, 0, 0 }, { 0, 3, 4, 1 }, { 2, 4, 5, 0 } };
+    for (const auto& change : changes)
+        for (bool guitar : { true, false })
+        {
+            ChordFollower follower;
+            follower.prepare (rate);
+            auto first = playChord (change.fromRoot, change.fromType, guitar, rate, 1.28, 1.3);
+            const auto second = playChord (change.toRoot, change.toType, guitar, rate, 1.6, 1.8);
+            first.samples.insert (first.samples.end(), second.samples.begin(), second.samples.end());
+            const Played both { first.samples, { 1.3 + onset, 3.1, change.toRoot, change.toType, second.span.bassPitchClass, {} } };
+            const auto times = followChord (follower, both);
+            EXPECT_LE (times.namedAt - both.span.start, followDeadline)
+                << (guitar ? "guitar " : "piano ") << harmony::noteNames[(size_t) change.fromRoot]
+                << harmony::chords[(size_t) change.fromType].symbol << " to " << harmony::noteNames[(size_t) change.toRoot]
+                << harmony::chords[(size_t) change.toType].symbol << " ended on " << nameOf (times.last);
+        }
 }
 
 TEST (ChordFollower, HoldsTheChordThroughARestAndAMutedStrumButHearsTheRest)
