@@ -45,7 +45,6 @@ namespace
     constexpr double frameShare = 0.7;      // the newest frame against the recent ones
     constexpr double attackFrameShare = 0.85; // ...and within this many frames of an attack
     constexpr int attackFrames = 6;
-    
 
     // When the chord shown changes.
     constexpr int confirmingFrames = 3;     // a challenger wins this many frames in a row...

@@ -118,7 +118,6 @@ private:
     double envelope = 0.0, envelopeCoefficient = 0.0;
     int quietSamples = 0, quietHold = 0;
 
-    // A challenger to the chord shown, and in how many frames in a row it has won.
     // The chromas of the recent frames, and the energy of the last two hops, for telling attacks.
     keys::Chroma recentTreble {}, recentBass {};
     double hopSum = 0.0, hopEnergy = 0.0, previousHopEnergy = 0.0;
@@ -129,6 +128,7 @@ private:
     keys::Chroma heldNoteLevels {};
     int framesSinceNewNote = 0;
 
+    // A challenger to the chord shown, and in how many frames in a row it has won.
     int pendingRoot = -1, pendingType = -1, pendingFrames = 0;
 };
 } // namespace lira

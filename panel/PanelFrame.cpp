@@ -51,7 +51,6 @@ juce::Image opaqueCopyOf (const juce::Image& picture)
     }
     return copy;
 }
-
 } // namespace
 
 juce::Rectangle<int> PanelFrame::devicePixels (juce::Rectangle<int> designArea, float s)
