@@ -248,8 +248,6 @@ LiraProcessor::ChannelSpan LiraProcessor::chordSourceChannels (int numChannels) 
     if (chordSourceInput == ChordSourceInput::secondInputChannel)
         return following && mainInputs >= 2 && numChannels >= 2 ? ChannelSpan { 1, 1 } : ChannelSpan {};
 
-    if (chordSourceInput == ChordSourceInput::none)
-        return {};
     const int count = getBusCount (true) > 1 ? getChannelCountOfBus (true, 1) : 0;
     return count > 0 && mainInputs + count <= numChannels ? ChannelSpan { mainInputs, count } : ChannelSpan {};
 }

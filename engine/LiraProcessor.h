@@ -29,13 +29,11 @@ public:
         the main input's second channel while following is on: a singer-guitarist's two-channel interface
         with the voice on input 1 and the instrument on input 2; the voice path then hears input 1 alone.
         The LV2 plug-in has the bus too, mono and switched on (the framework's LV2 wrapper enables every bus),
-        on an optional port after all the others (see formats/Lv2PortOrder.h); unconnected, it is silent.
-        `none` is a processor without a chord source. */
+        on an optional port after all the others (see formats/Lv2PortOrder.h); unconnected, it is silent. */
     enum class ChordSourceInput
     {
         sidechainBus,
-        secondInputChannel,
-        none
+        secondInputChannel
     };
 
     /** The second input for the standalone app, the bus everywhere else. */

@@ -55,14 +55,10 @@ TEST (ProcessorFrame, AcceptsMonoAndStereoLayoutsOnlyWithTheChordSourceOffMonoOr
         EXPECT_EQ (processor.checkBusesLayoutSupported (processor.layoutWith (c.in, c.out, c.chords)), c.supported)
             << c.in.getDescription() << " in, " << c.out.getDescription() << " out, chords " << c.chords.getDescription();
 
-    // The standalone app's processor has no bus for the chord source (its device inputs all come on the main bus),
-    // nor has a processor made without a chord source.
-    for (auto input : { LiraProcessor::ChordSourceInput::secondInputChannel, LiraProcessor::ChordSourceInput::none })
-    {
-        LiraProcessor withoutBus (input);
-        EXPECT_EQ (withoutBus.getBusCount (true), 1);
-        EXPECT_TRUE (withoutBus.checkBusesLayoutSupported (withoutBus.layoutWith (stereo, stereo)));
-    }
+    // The standalone app's processor has no bus for the chord source: its device inputs all come on the main bus.
+    LiraProcessor standalone (LiraProcessor::ChordSourceInput::secondInputChannel);
+    EXPECT_EQ (standalone.getBusCount (true), 1);
+    EXPECT_TRUE (standalone.checkBusesLayoutSupported (standalone.layoutWith (stereo, stereo)));
 }
 
 TEST (ProcessorFrame, HeldNotesFollowNoteOnOffVelocityZeroAndAllNotesOff)
