@@ -151,30 +151,47 @@ std::vector<int> pianoVoicing (int root, int type, int inversion, bool bassFromI
     return notes;
 }
 
-std::vector<StruckNote> strum (std::vector<float>& out, double sampleRate, const std::vector<int>& notes, double start,
-                               double stop, double spread, bool down, float level, unsigned seed)
+std::vector<bool> strummedStrings (const std::vector<int>& notes, bool down)
 {
-    std::vector<int> played;
-    for (int note : notes)
-        if (note >= 0)
-            played.push_back (note);
+    std::vector<bool> struck (notes.size(), false);
+    int left = down ? (int) notes.size() : 4;
+    for (size_t i = notes.size(); i-- > 0 && left > 0;)
+        if (notes[i] >= 0)
+        {
+            struck[i] = true;
+            --left;
+        }
+    return struck;
+}
+
+std::vector<StruckNote> strum (std::vector<float>& out, double sampleRate, const std::vector<int>& notes, double start,
+                               const std::vector<double>& stops, double spread, bool down, float level, unsigned seed)
+{
+    const auto hit = strummedStrings (notes, down);
+    std::vector<size_t> played; // string indices in the order the pick meets them
+    for (size_t i = 0; i < notes.size(); ++i)
+        if (hit[i])
+            played.push_back (i);
     if (! down)
-    {
-        // An up strum catches the highest strings, highest first.
-        std::reverse (played.begin(), played.end());
-        played.resize (std::min<size_t> (played.size(), 4));
-    }
+        std::reverse (played.begin(), played.end()); // an up strum meets the highest string first
     const double step = played.size() > 1 ? spread / (double) (played.size() - 1) : 0.0;
     std::mt19937 random (seed);
     std::uniform_real_distribution<double> loudness (0.7, 1.0);
     std::vector<StruckNote> struck;
     for (size_t s = 0; s < played.size(); ++s)
     {
-        struck.push_back ({ start + step * (double) s, played[s] });
-        pluckString (out, sampleRate, played[s], struck.back().time, stop, (float) (level * loudness (random)),
+        const size_t string = played[s];
+        struck.push_back ({ start + step * (double) s, notes[string] });
+        pluckString (out, sampleRate, notes[string], struck.back().time, stops[string], (float) (level * loudness (random)),
                      seed * 7919u + (unsigned) s);
     }
     return struck;
+}
+
+std::vector<StruckNote> strum (std::vector<float>& out, double sampleRate, const std::vector<int>& notes, double start,
+                               double stop, double spread, bool down, float level, unsigned seed)
+{
+    return strum (out, sampleRate, notes, start, std::vector<double> (notes.size(), stop), spread, down, level, seed);
 }
 
 void mutedStrum (std::vector<float>& out, double sampleRate, const std::vector<int>& notes, double start,
@@ -273,7 +290,7 @@ PlayedTake playProgression (Playing playing, int chords, double sampleRate, unsi
         const double end = t + chord.seconds;
         if (chord.root < 0)
         {
-            take.spans.push_back ({ t, end, -1, -1, -1 });
+            take.spans.push_back ({ t, end, -1, -1, -1, {}, {} });
             t = end;
             continue;
         }
@@ -282,6 +299,7 @@ PlayedTake playProgression (Playing playing, int chords, double sampleRate, unsi
         const double onset = t + uniform (0.0, 0.01);
         int bass = chord.root;
         std::vector<StruckNote> struck;
+        std::vector<double> muted;
         const auto strike = [&struck] (double time, const std::vector<int>& notes)
         {
             for (int note : notes)
@@ -344,16 +362,26 @@ PlayedTake playProgression (Playing playing, int chords, double sampleRate, unsi
                 }
                 for (size_t s = 0; s < strokes.size(); ++s)
                 {
-                    const double stop = s + 1 < strokes.size() ? strokes[s + 1].time : release;
                     const unsigned strokeSeed = noteSeed + (unsigned) s * 1013u;
                     if (strokes[s].kind == 2)
                     {
                         mutedStrum (out, sampleRate, notes, strokes[s].time, gain * 0.2f, strokeSeed);
+                        muted.push_back (strokes[s].time);
                         continue; // muted strings only click
                     }
-                    for (const auto& note : strum (out, sampleRate, notes, strokes[s].time, stop, uniform (0.010, 0.040),
-                                                   strokes[s].kind == 0, gain * (strokes[s].kind == 0 ? 0.22f : 0.14f),
-                                                   strokeSeed))
+                    // A string rings until the pick meets it again or the fretting hand mutes it: an up
+                    // strum leaves the low strings of the strum before ringing.
+                    const bool down = strokes[s].kind == 0;
+                    std::vector<double> stops (notes.size(), release);
+                    for (size_t string = 0; string < notes.size(); ++string)
+                        for (size_t later = s + 1; later < strokes.size(); ++later)
+                            if (strokes[later].kind == 2 || strummedStrings (notes, strokes[later].kind == 0)[string])
+                            {
+                                stops[string] = strokes[later].time;
+                                break;
+                            }
+                    for (const auto& note : strum (out, sampleRate, notes, strokes[s].time, stops, uniform (0.010, 0.040),
+                                                   down, gain * (down ? 0.22f : 0.14f), strokeSeed))
                         strike (note.time, { note.midiNote });
                 }
             }
@@ -390,7 +418,7 @@ PlayedTake playProgression (Playing playing, int chords, double sampleRate, unsi
             }
         }
         std::stable_sort (struck.begin(), struck.end(), [] (const StruckNote& a, const StruckNote& b) { return a.time < b.time; });
-        take.spans.push_back ({ onset, end, chord.root, chord.type, bass, std::move (struck) });
+        take.spans.push_back ({ onset, end, chord.root, chord.type, bass, std::move (struck), std::move (muted) });
         t = end;
     }
     // Each span ends where the next begins.

@@ -32,10 +32,18 @@ struct StruckNote
 };
 
 /** A strum across the notes (low to high when down, the highest four high to low when up), each string
-    starting `spread` seconds later than the previous; every string rings until `stop`. Returns the notes
-    as struck. */
+    starting `spread` seconds later than the previous; each string struck rings until its entry in `stops`
+    (as the notes are indexed). Returns the notes as struck. */
+std::vector<StruckNote> strum (std::vector<float>& out, double sampleRate, const std::vector<int>& notes, double start,
+                               const std::vector<double>& stops, double spread, bool down, float level, unsigned seed);
+
+/** The same strum with every string ringing until `stop`. */
 std::vector<StruckNote> strum (std::vector<float>& out, double sampleRate, const std::vector<int>& notes, double start, double stop,
             double spread, bool down, float level, unsigned seed);
+
+/** Which of the notes (as indexed, -1 for a string not played) a strum strikes: all when down, the highest
+    four when up. */
+std::vector<bool> strummedStrings (const std::vector<int>& notes, bool down);
 
 /** A muted strum ("chk"): the fretting hand lies on the strings, so they only click and die at once. */
 void mutedStrum (std::vector<float>& out, double sampleRate, const std::vector<int>& notes, double start,
@@ -61,6 +69,7 @@ struct PlayedSpan
     int type = -1;
     int bassPitchClass = -1; // the lowest note as voiced
     std::vector<StruckNote> struck; // the chord's notes as struck, in time order; none for a rest
+    std::vector<double> muted;      // when muted strums ("chk") fell in it
 
     bool rest() const noexcept { return root < 0; }
 };

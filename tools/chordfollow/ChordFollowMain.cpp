@@ -1,5 +1,6 @@
 #include "FollowOptions.h"
 #include "FollowReport.h"
+#include "FollowTrace.h"
 #include "engine/ChordFollower.h"
 #include "support/PlayedChords.h"
 #include "tools/common/ToolOptions.h"
@@ -45,6 +46,12 @@ int main (int argc, char** argv)
 
     // One tally per take, summed afterwards, so the workers share nothing.
     std::vector<Tallies> perTake (kinds.size() * (size_t) takes);
+    struct Traced
+    {
+        std::vector<lira::test::PlayedSpan> spans;
+        std::vector<FollowedAt> timeline;
+    };
+    std::vector<Traced> traced ((size_t) takes); // the takes of the material to trace
     lira::tools::WorkerPool<lira::ChordFollower> pool (options.threads);
     std::vector<lira::tools::WorkerPool<lira::ChordFollower>::Job> jobs;
     for (size_t k = 0; k < kinds.size(); ++k)
@@ -53,13 +60,24 @@ int main (int argc, char** argv)
             const unsigned seed = (unsigned) options.seed * 1000u + (unsigned) (k * 100 + (size_t) t);
             Tallies& tallies = perTake[k * (size_t) takes + (size_t) t];
             const Playing playing = kinds[k].second;
-            jobs.push_back ([seed, playing, &tallies] (lira::ChordFollower& follower)
+            Traced* trace = options.trace == kinds[k].first ? &traced[(size_t) t] : nullptr;
+            jobs.push_back ([seed, playing, &tallies, trace] (lira::ChordFollower& follower)
                             {
                                 const auto take = lira::test::playProgression (playing, chordsPerTake, sampleRate, seed);
-                                scoreTake (take.spans, follow (follower, take.samples), tallies);
+                                const auto timeline = follow (follower, take.samples);
+                                scoreTake (take.spans, timeline, tallies);
+                                if (trace != nullptr)
+                                    *trace = { take.spans, timeline };
                             });
         }
     pool.run (jobs);
+
+    if (! options.trace.empty())
+    {
+        for (size_t t = 0; t < traced.size(); ++t)
+            printTrace ((int) t, traced[t].spans, traced[t].timeline, options.onlyFlips);
+        std::printf ("\n");
+    }
 
     std::vector<KindTallies> table;
     for (size_t k = 0; k < kinds.size(); ++k)

@@ -6,10 +6,12 @@ namespace lira::chordfollow
 {
 const char* usageText()
 {
-    return "usage: lira_chord_follow [--seed N] [--quick] [--threads N]\n"
+    return "usage: lira_chord_follow [--seed N] [--quick] [--threads N] [--trace strum|arpeggio|piano [--flips]]\n"
            "  --seed N      generate other material (default 1)\n"
            "  --quick       a third of the material\n"
-           "  --threads N   worker threads (default: one per core)\n";
+           "  --threads N   worker threads (default: one per core)\n"
+           "  --trace KIND  also print each chord of that material: its notes as struck and the chords shown\n"
+           "  --flips       trace only the chords with a flip\n";
 }
 
 FollowOptions parseOptions (const std::vector<std::string>& arguments)
@@ -26,6 +28,14 @@ FollowOptions parseOptions (const std::vector<std::string>& arguments)
         {
             if (! tools::parseWholeNumber (arguments[++i], options.seed) || options.seed < 0)
                 options.error = "--seed needs a whole number from 0 up";
+        }
+        else if (arg == "--flips")
+            options.onlyFlips = true;
+        else if (arg == "--trace" && i + 1 < arguments.size())
+        {
+            options.trace = arguments[++i];
+            if (options.trace != "strum" && options.trace != "arpeggio" && options.trace != "piano")
+                options.error = "--trace needs strum, arpeggio or piano";
         }
         else
             options.error = tools::unknownOption (arg);

@@ -11,6 +11,8 @@ struct FollowOptions
     int threads = 0;
     int seed = 1;       // the material changes with it; the same seed gives the same table
     bool quick = false; // a third of the material, for a first look
+    std::string trace;  // a kind of material whose chords are printed one by one, with what was shown
+    bool onlyFlips = false; // ...only those with a flip
     std::string error;
 };
 

@@ -57,7 +57,8 @@ double knowableFrom (const PlayedSpan& chord)
     return knowable;
 }
 
-void scoreTake (const std::vector<PlayedSpan>& spans, const std::vector<FollowedAt>& timeline, Tallies& tallies)
+void scoreTake (const std::vector<PlayedSpan>& spans, const std::vector<FollowedAt>& timeline, Tallies& tallies,
+                std::vector<double>* flipTimes)
 {
     constexpr double never = std::numeric_limits<double>::infinity();
     size_t first = 0; // the first timeline entry not before the span under way
@@ -109,7 +110,11 @@ void scoreTake (const std::vector<PlayedSpan>& spans, const std::vector<Followed
                 // A late change onto the written chord is a slow follow, not a flip.
                 const bool lateFollow = right && followedAt == at.seconds && ! followedBefore;
                 if (previous != nullptr && (previous->root != at.chord.root || previous->type != at.chord.type) && ! lateFollow)
+                {
                     ++tally.flips;
+                    if (flipTimes != nullptr)
+                        flipTimes->push_back (at.seconds);
+                }
             }
             if (at.seconds >= soundingUntil + settle)
             {

@@ -53,8 +53,10 @@ constexpr double settle = 0.150;
     no chord apart. Infinity when one of them is never struck. */
 double knowableFrom (const PlayedSpan& chord);
 
-/** Scores one take's timeline (in time order, one entry per block) against what was played. */
-void scoreTake (const std::vector<PlayedSpan>& spans, const std::vector<FollowedAt>& timeline, Tallies& tallies);
+/** Scores one take's timeline (in time order, one entry per block) against what was played; the times of
+    the flips counted go to flipTimes when given. */
+void scoreTake (const std::vector<PlayedSpan>& spans, const std::vector<FollowedAt>& timeline, Tallies& tallies,
+                std::vector<double>* flipTimes = nullptr);
 
 double median (std::vector<double> values);
 } // namespace lira::chordfollow
