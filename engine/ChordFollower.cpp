@@ -37,6 +37,7 @@ namespace
     constexpr double heardHoldSeconds = 0.06;
     constexpr double analysedRms = 0.0015;  // quieter frames (about -56 dBFS) change nothing
     constexpr double minimumScore = 0.85;   // a frame whose best chord explains less is no chord
+    constexpr double mutedFall = 0.03;      // the newest hop this far (15 dB) below the window's level
 
     // The recent frames' chromas and what makes them count less.
     constexpr double attackRise = 5.0;      // a hop this much louder than the one before starts afresh
@@ -50,6 +51,7 @@ namespace
     constexpr int confirmingFrames = 3;     // a challenger wins this many frames in a row...
     constexpr double switchMargin = 0.12;   // ...by this much over the chord shown...
     constexpr double decisiveMargin = 0.015; // ...and by this much over every other name (E or E7?),
+    constexpr double extensionMargin = 0.06; // ...or this much when it adds a tone to the chord shown,
     constexpr double goneScore = 0.75;      // unless the chord shown explains the frames less than this
     constexpr double noteRise = 2.0;        // a hop this much louder than the one before brings a new note;
     constexpr int freshHops = 24;           // about half a second after it,
@@ -59,11 +61,20 @@ namespace
     constexpr int onsetHops = 6;
     constexpr double onsetSwitchMargin = 0.3, onsetDecisiveMargin = 0.05;
     constexpr int onsetConfirmingFrames = 2;
-    // A chord changes only within this many frames (about 340 ms) of a new note the chord shown lacks: a
-    // pitch class whose note salience rises above this much of its recent hold (falling by noteHoldKeep a
-    // frame) plus a share of the loudest. Notes of the chord shown, picked or struck again, change nothing.
+    // A chord changes only within this many frames (about 340 ms) of an attack that tells it from the one
+    // shown: one of its tones the chord shown lacks, or a new bass note. Notes of the chord shown, picked or
+    // struck again, change nothing.
     constexpr int newNoteFrames = 16;
-    constexpr double noteLevelRise = 2.0, attackedShare = 0.1, noteHoldKeep = 0.85;
+    // What counts as an attack: a spectral peak that at least doubled since the last frame and rose by
+    // this share of the frame's loudest bin; of the notes attacked together, those within this share of
+    // the strongest attack.
+    constexpr double riseRatio = 2.0, riseFloor = 0.15;
+    constexpr double attackedShare = 0.1;
+    // A rise on a harmonic of a lower one is its overtone: always on the octaves and the twelfth, and from
+    // the major third up when it rose less than this share of it.
+    constexpr double overtoneShare = 0.5;
+    constexpr double lowestStringHz = 80.0; // about a guitar's low E
+    constexpr int bassAttackFrames = 4;
 
     /** The chord mode's types as templates: the root weighs most, then the tones that name the chord
         (third, suspended tone, diminished fifth, seventh), then the perfect fifth. Each tone also adds
@@ -105,6 +116,16 @@ namespace
     }
 
     const auto shapes = buildShapes();
+
+    /** The pitch classes of a chord as bits. */
+    unsigned toneSet (int root, int type) noexcept
+    {
+        const auto& written = harmony::chords[(size_t) type];
+        unsigned set = 0;
+        for (int t = 0; t < written.toneCount; ++t)
+            set |= 1u << ((root + written.tones[(size_t) t]) % keys::numPitchClasses);
+        return set;
+    }
 
     keys::Chroma normalised (keys::Chroma values) noexcept
     {
@@ -150,6 +171,8 @@ void ChordFollower::prepare (double sampleRate)
     frameInput.assign (fftSize, {});
     frameSpectrum.assign (fftSize, {});
     logMagnitudes.assign (fftSize / 2 + 1, 0.0f);
+    magnitudes.assign (fftSize / 2 + 1, 0.0f);
+    previousMagnitudes.assign (fftSize / 2 + 1, 0.0f);
 
     envelopeCoefficient = std::exp (-1.0 / (0.02 * decRate));
     quietHold = (int) (heardHoldSeconds * decRate);
@@ -178,8 +201,10 @@ void ChordFollower::reset() noexcept
     recentBass = {};
     hopSum = hopEnergy = previousHopEnergy = 0.0;
     hopsSinceNote = 0;
-    heldNoteLevels = {};
     framesSinceNewNote = 0;
+    framesSinceAttacked.fill (1 << 20);
+    heldBass = -1;
+    framesSinceBassChange = 1 << 20;
     framesSinceAttack = 1 << 20;
 }
 
@@ -280,8 +305,12 @@ void ChordFollower::takeLogMagnitudes() noexcept
     // Relative to the frame's level, so the peaks stand out alike however loud the source is: a lone
     // sine's peak comes to about 0.7 before the factor.
     const double scale = 50.0 / (frameRms * 0.5 * windowSize);
+    std::swap (magnitudes, previousMagnitudes);
     for (int k = lowBin; k <= highBin; ++k)
-        logMagnitudes[(size_t) k] = (float) std::log (1.0 + scale * std::abs (frameSpectrum[(size_t) k]));
+    {
+        magnitudes[(size_t) k] = std::abs (frameSpectrum[(size_t) k]);
+        logMagnitudes[(size_t) k] = (float) std::log (1.0 + scale * magnitudes[(size_t) k]);
+    }
 }
 
 void ChordFollower::startFrame() noexcept
@@ -290,6 +319,67 @@ void ChordFollower::startFrame() noexcept
     peaks.find (logMagnitudes.data(), lowBin, highBin, binHz, lowestHz, highestHz);
     notes.start (peaks, logMagnitudes.data(), binHz, tuningCents);
     takePeakChromas();
+    findRisingNotes();
+}
+
+void ChordFollower::findRisingNotes() noexcept
+{
+    // What rose since the last frame is what was just played, without what kept sounding. Its peaks
+    // that sit on a harmonic of a lower one are that note's overtones: a picked string brings its own
+    // octave and twelfth, which must not read as new notes of their own.
+    float loudest = 0.0f;
+    for (int k = lowBin; k <= highBin; ++k)
+        loudest = std::max (loudest, magnitudes[(size_t) k]);
+    const auto riseAt = [this] (int k) { return std::max (0.0f, magnitudes[(size_t) k] - previousMagnitudes[(size_t) k]); };
+
+    struct Rise
+    {
+        double freq = 0.0, amount = 0.0;
+        bool own = true;
+    };
+    constexpr int maxRises = 32;
+    std::array<Rise, maxRises> rises {};
+    int count = 0;
+    for (int k = lowBin + 1; k < highBin && count < maxRises; ++k)
+    {
+        const double here = riseAt (k), below = riseAt (k - 1), above = riseAt (k + 1);
+        if (here <= riseFloor * loudest || magnitudes[(size_t) k] < riseRatio * previousMagnitudes[(size_t) k]
+            || here < below || here <= above)
+            continue;
+        const double curve = below - 2.0 * here + above;
+        const double freq = (k + (curve < 0.0 ? 0.5 * (below - above) / curve : 0.0)) * binHz;
+        if (freq >= lowestHz && freq <= highestHz)
+            rises[(size_t) count++] = { freq, here };
+    }
+
+    risingLevels = {};
+    risingStrongest = 0.0;
+    for (int j = 0; j < count; ++j)
+    {
+        for (int i = 0; i < j && rises[(size_t) j].own; ++i)
+        {
+            if (! rises[(size_t) i].own)
+                continue;
+            const double ratio = rises[(size_t) j].freq / rises[(size_t) i].freq;
+            // A low string's fundamental is often too weak to rise clearly: its 3rd and 5th harmonics then
+            // sit at 3/2 and 5/2 of its 2nd, the lowest that did.
+            const bool fromSecond = rises[(size_t) i].freq >= 2.0 * lowestStringHz;
+            const double step = fromSecond ? 0.5 : 1.0;
+            const double harmonic = std::round (ratio / step) * step;
+            if (harmonic < 2.0 * step || harmonic > 8.0 || std::abs (ratio - harmonic) >= 0.03 * harmonic)
+                continue;
+            // The octaves and the twelfth only repeat the note's pitch class or add its fifth; from the
+            // major third up an overtone must also be clearly weaker, as a note played there often is not.
+            const bool low = harmonic <= 4.0;
+            rises[(size_t) j].own = ! (low || rises[(size_t) j].amount < overtoneShare * rises[(size_t) i].amount);
+        }
+        if (rises[(size_t) j].own)
+        {
+            const int pc = keys::pitchClassOf (nearest (keys::tunedNote (rises[(size_t) j].freq, tuningCents)));
+            risingLevels[(size_t) pc] += rises[(size_t) j].amount;
+            risingStrongest = std::max (risingStrongest, risingLevels[(size_t) pc]);
+        }
+    }
 }
 
 void ChordFollower::takePeakChromas() noexcept
@@ -347,7 +437,7 @@ void ChordFollower::recogniseFrame() noexcept
     }
     tuningCents = std::clamp (tuningCents + deviation.tuningStep(), -50.0, 50.0);
     treble = normalised (treble);
-    listenForNewNotes (noteLevels);
+    listenForNewNotes();
 
     // The notes and the peaks each catch what the other misses: the transcription keeps a played note
     // that falls on a bass note's harmonic and drops the overtones it explains, the peaks keep the notes
@@ -377,31 +467,43 @@ void ChordFollower::recogniseFrame() noexcept
         treble[pc] = share * treble[pc] + (1.0 - share) * recentTreble[pc];
         bass[pc] = share * bass[pc] + (1.0 - share) * recentBass[pc];
     }
+    // When the newest samples have fallen far below the window's level, the strings were muted or let go:
+    // what the window holds is the chord before, so it changes nothing.
+    if (hopEnergy < mutedFall * frameRms * frameRms)
+    {
+        pendingFrames = 0;
+        return;
+    }
     decide (chords::ChordEvidence (treble, bass, bassWeight), noteLevels);
 }
 
-void ChordFollower::listenForNewNotes (const keys::Chroma& levels) noexcept
+void ChordFollower::listenForNewNotes() noexcept
 {
-    double loudest = 0.0;
-    for (double v : levels)
-        loudest = std::max (loudest, v);
-    std::array<bool, keys::numPitchClasses> inShown {};
-    if (chord.known())
-    {
-        const auto& written = harmony::chords[(size_t) chord.type];
-        for (int t = 0; t < written.toneCount; ++t)
-            inShown[(size_t) ((chord.root + written.tones[(size_t) t]) % keys::numPitchClasses)] = true;
-    }
-    // A pitch class attacked now rises well above what it held over the last frames; measured against
-    // a slowly falling hold, a note the transcription misses for a frame does not come back as a new one.
+    const unsigned shown = chord.known() ? toneSet (chord.root, chord.type) : 0u;
     bool newNote = ! chord.known();
-    for (size_t pc = 0; pc < levels.size(); ++pc)
+    for (int pc = 0; pc < keys::numPitchClasses; ++pc)
     {
-        const bool attacked = levels[pc] > noteLevelRise * heldNoteLevels[pc] + attackedShare * loudest;
-        newNote = newNote || (attacked && ! inShown[pc]);
-        heldNoteLevels[pc] = std::max (levels[pc], noteHoldKeep * heldNoteLevels[pc]);
+        const bool attacked = risingLevels[(size_t) pc] > attackedShare * risingStrongest;
+        newNote = newNote || (attacked && (shown & (1u << pc)) == 0);
+        framesSinceAttacked[(size_t) pc] = attacked ? 0 : std::min (framesSinceAttacked[(size_t) pc] + 1, 1 << 20);
     }
     framesSinceNewNote = newNote ? 0 : std::min (framesSinceNewNote + 1, 1 << 20);
+
+    // The bass changes when the lowest note heard is one just attacked, of another pitch class (the lowest
+    // note stands out from the window only a few frames after its attack).
+    int bass = -1;
+    for (int pc = 0; pc < keys::numPitchClasses; ++pc)
+        if (peakBass[(size_t) pc] > 0.0 && (bass < 0 || peakBass[(size_t) pc] > peakBass[(size_t) bass]))
+            bass = pc;
+    if (bass >= 0 && bass != heldBass && framesSinceAttacked[(size_t) bass] <= bassAttackFrames)
+    {
+        heldBass = bass;
+        framesSinceBassChange = 0;
+    }
+    else
+    {
+        framesSinceBassChange = std::min (framesSinceBassChange + 1, 1 << 20);
+    }
 }
 
 void ChordFollower::decide (const chords::ChordEvidence& evidence, const keys::Chroma& noteLevels) noexcept
@@ -430,7 +532,15 @@ void ChordFollower::decide (const chords::ChordEvidence& evidence, const keys::C
     const double shownScore = chord.known() ? evidence.score (shapes[(size_t) chord.type], chord.root) : 0.0;
     // A chord changes when something is played: long after the last note, as the strings die away and
     // their weakest partials come up, a challenger needs a much clearer win.
-    const double margin = hopsSinceNote <= freshHops ? switchMargin : decayingMargin;
+    double margin = hopsSinceNote <= freshHops ? switchMargin : decayingMargin;
+    // A seventh added to the triad shown changes its template little: when it wins, it needs no more
+    // than a clear win over every other name.
+    if (chord.known() && best.root == chord.root)
+    {
+        const unsigned shown = toneSet (chord.root, chord.type), challenger = toneSet (best.root, best.shape);
+        if ((shown & ~challenger) == 0)
+            margin = std::min (margin, extensionMargin);
+    }
     // Once the chord shown no longer fits what sounds, the best name replaces it even when a close second
     // (a seventh against its own triad) keeps it from winning clearly: holding a chord that is gone is the
     // worse mistake. On lira_chord_follow it gains about three points on four-note chords, on all seeds.
@@ -447,12 +557,31 @@ void ChordFollower::decide (const chords::ChordEvidence& evidence, const keys::C
     // and lost no right time; asking the same of the third lost arpeggios two points.
     const bool rootHeard = noteLevels[(size_t) best.root] > 0.0;
     if (pendingFrames >= framesNeeded && best.score - shownScore >= margin && rootHeard
-        && framesSinceNewNote <= newNoteFrames
+        && toldApart (best.root, best.shape)
         && (shownGone || best.score - best.runnerUpScore >= decisiveMargin))
     {
         chord.root = best.root;
         chord.type = best.shape;
         pendingFrames = 0;
     }
+}
+
+bool ChordFollower::toldApart (int root, int type) const noexcept
+{
+    // A strum up across the top strings, a re-struck chord or a lone picked string often briefly suits
+    // another name made of the chord's own tones (the top of A7 is C#dim): only an attack of a tone the
+    // chord shown lacks, or a new bass note under the challenger, tells that the chord changed. A new bass
+    // that is a tone of the chord shown must be the challenger's root (Am7 to C over C), or a strum's
+    // lowest string would do.
+    if (! chord.known())
+        return true;
+    const unsigned shown = toneSet (chord.root, chord.type);
+    if (framesSinceBassChange <= newNoteFrames && (heldBass == root || (shown & (1u << heldBass)) == 0))
+        return true;
+    const unsigned telling = toneSet (root, type) & ~shown;
+    for (int pc = 0; pc < keys::numPitchClasses; ++pc)
+        if ((telling & (1u << pc)) != 0 && framesSinceAttacked[(size_t) pc] <= newNoteFrames)
+            return true;
+    return false;
 }
 } // namespace lira

@@ -40,11 +40,14 @@ namespace lira
     as a seventh or a suspended chord. A new chord replaces the one shown only when it wins three frames
     in a row by a margin over it and clearly over every other name (two frames when, just after a new
     note, it wins by far, as a fresh strum or struck chord does); half a second after the last new
-    note, as the strings die away, it needs a much larger margin. And it changes only shortly after a
-    note the chord shown lacks is attacked, told per pitch class from the transcription's saliences:
-    notes of the chord shown, picked again in an arpeggio, do not bring back the guesses that a lone
-    fresh note suggests. Quiet or toneless frames change nothing, so the chord is held through rests
-    and muted strums.
+    note, as the strings die away, it needs a much larger margin; a seventh added to the triad shown
+    needs only a small one. And it changes only shortly after an attack that tells the new name from the
+    one shown: one of its tones the chord shown lacks, or a new bass note. Attacks are the spectral peaks
+    that rose since the frame before, less those on a harmonic of a lower one, so a picked string's
+    twelfth does not read as a new note: notes of the chord shown, picked or strummed again (an up strum
+    over the top strings), do not bring back the names their own tones suggest. Quiet or toneless frames,
+    and frames whose newest samples fell far below the rest of the window (a muted strum, the hand
+    leaving the strings), change nothing, so the chord is held through rests and muted strums.
 
     A frame's work is done in steps, one every samplesPerStep decimated samples, so no short audio block
     carries a whole frame; the steps run at fixed points of the decimated stream, so the results do not
@@ -85,9 +88,11 @@ private:
     void takeLogMagnitudes() noexcept;
     void startFrame() noexcept;
     void takePeakChromas() noexcept;
+    void findRisingNotes() noexcept;
     void recogniseFrame() noexcept;
-    void listenForNewNotes (const keys::Chroma& noteLevels) noexcept;
+    void listenForNewNotes() noexcept;
     void decide (const chords::ChordEvidence& evidence, const keys::Chroma& noteLevels) noexcept;
+    bool toldApart (int root, int type) const noexcept;
 
     FollowedChord chord;
     bool prepared = false;
@@ -98,7 +103,7 @@ private:
     Biquad dcBlock;
     int decimationCounter = 0;
 
-    std::vector<float> ring, window, logMagnitudes;
+    std::vector<float> ring, window, logMagnitudes, magnitudes, previousMagnitudes;
     int ringWrite = 0, hopCounter = 0;
     SlicedFft fft { fftOrder };
     std::vector<SlicedFft::Complex> frameInput, frameSpectrum;
@@ -123,10 +128,15 @@ private:
     double hopSum = 0.0, hopEnergy = 0.0, previousHopEnergy = 0.0;
     int hopsSinceNote = 0, framesSinceAttack = 1 << 20;
 
-    // Each pitch class's note salience, held and falling slowly, for telling its attacks; and how long
-    // since a note the chord shown lacks was attacked.
-    keys::Chroma heldNoteLevels {};
+    // The notes that rose since the frame before (by pitch class, overtones left out), and how long since
+    // a note the chord shown lacks was attacked.
+    keys::Chroma risingLevels {};
+    double risingStrongest = 0.0;
     int framesSinceNewNote = 0;
+    // How long since each pitch class was attacked, and since the lowest note changed to a freshly
+    // attacked one (which pitch class it is now).
+    std::array<int, keys::numPitchClasses> framesSinceAttacked {};
+    int heldBass = -1, framesSinceBassChange = 1 << 20;
 
     // A challenger to the chord shown, and in how many frames in a row it has won.
     int pendingRoot = -1, pendingType = -1, pendingFrames = 0;

@@ -47,7 +47,7 @@ namespace
     /** One chord from `onset` on, strummed once on a guitar or struck on a piano, ringing until `stop`. */
     Played playChord (int root, int type, bool guitar, double sampleRate = rate, double stop = 1.6, double seconds = 1.8)
     {
-        Played played { std::vector<float> ((size_t) (seconds * sampleRate), 0.0f), { onset, seconds, root, type, root, {} } };
+        Played played { std::vector<float> ((size_t) (seconds * sampleRate), 0.0f), { onset, seconds, root, type, root, {}, {} } };
         const auto notes = guitar ? guitarVoicing (root, type, 0) : pianoVoicing (root, type, 0, false);
         if (guitar)
             strum (played.samples, sampleRate, notes, onset, stop, 0.02, true, 0.2f, 7u);
@@ -137,7 +137,7 @@ TEST (ChordFollower, FollowsAChangeOfChord)
             auto first = playChord (change.fromRoot, change.fromType, guitar, rate, 1.28, 1.3);
             const auto second = playChord (change.toRoot, change.toType, guitar, rate, 1.6, 1.8);
             first.samples.insert (first.samples.end(), second.samples.begin(), second.samples.end());
-            const Played both { first.samples, { 1.3 + onset, 3.1, change.toRoot, change.toType, second.span.bassPitchClass, {} } };
+            const Played both { first.samples, { 1.3 + onset, 3.1, change.toRoot, change.toType, second.span.bassPitchClass, {}, {} } };
             const auto times = followChord (follower, both);
             EXPECT_LE (times.namedAt - both.span.start, followDeadline)
                 << (guitar ? "guitar " : "piano ") << harmony::noteNames[(size_t) change.fromRoot]
@@ -163,6 +163,56 @@ TEST (ChordFollower, HoldsTheChordThroughARestAndAMutedStrumButHearsTheRest)
                 EXPECT_TRUE (t <= onset + 0.05 || t >= 1.1 || c.heard) << "sounding at " << t << " s";
                 EXPECT_TRUE (t <= 1.5 || t >= 2.2 || ! c.heard) << "silent at " << t << " s";
             });
+}
+
+/** A strummed chord held through up strums and a muted strum: the top strings alone often suit another
+    name made of the chord's own tones (the top of A7 is C#dim, of Bm7 is D), but the low strings ring on
+    and nothing the chord lacks was played, so the chord shown stays. */
+TEST (ChordFollower, HoldsAStrummedChordThroughUpStrumsAndAMutedStrum)
+{
+    struct Held
+    {
+        int root, type, variant;
+    };
+    for (const Held held : { Held { 9, 2, 1 }, Held { 11, 4, 1 }, Held { 0, 2, 1 }, Held { 5, 1, 0 }, Held { 0, 7, 2 } })
+    {
+        ChordFollower follower;
+        follower.prepare (rate);
+        const auto notes = guitarVoicing (held.root, held.type, held.variant);
+        Played played { std::vector<float> ((size_t) (3.0 * rate), 0.0f), { onset, 3.0, held.root, held.type, -1, {}, {} } };
+        for (int n : notes)
+            if (n >= 0 && played.span.bassPitchClass < 0)
+                played.span.bassPitchClass = n % 12;
+        // Down at the onset, up strums on the off-beats (the low strings left ringing), a muted strum and
+        // a last down strum.
+        const auto hit = strummedStrings (notes, false);
+        std::vector<double> untilUp (notes.size(), 2.8), untilEnd (notes.size(), 2.8);
+        for (size_t s = 0; s < notes.size(); ++s)
+            untilUp[s] = hit[s] ? onset + 0.45 : 1.6;
+        strum (played.samples, rate, notes, onset, untilUp, 0.02, true, 0.2f, 11u);
+        for (size_t s = 0; s < notes.size(); ++s)
+            untilUp[s] = hit[s] ? onset + 0.9 : 1.6;
+        strum (played.samples, rate, notes, onset + 0.45, untilUp, 0.015, false, 0.14f, 12u);
+        for (size_t s = 0; s < notes.size(); ++s)
+            untilUp[s] = 1.6;
+        strum (played.samples, rate, notes, onset + 0.9, untilUp, 0.015, false, 0.14f, 13u);
+        mutedStrum (played.samples, rate, notes, 1.6, 0.2f, 14u);
+        strum (played.samples, rate, notes, 2.0, untilEnd, 0.02, true, 0.2f, 15u);
+
+        int changes = 0;
+        FollowedChord shown;
+        follow (follower, played.samples, rate, 256, [&] (double t, const FollowedChord& c)
+                {
+                    if (t <= onset + followDeadline)
+                        return;
+                    EXPECT_TRUE (namesPlayedChord (c.root, c.type, played.span))
+                        << harmony::noteNames[(size_t) held.root] << harmony::chords[(size_t) held.type].symbol << " at " << t
+                        << " s: " << nameOf (c);
+                    changes += shown.known() && (shown.root != c.root || shown.type != c.type) ? 1 : 0;
+                    shown = c;
+                });
+        EXPECT_EQ (changes, 0) << harmony::noteNames[(size_t) held.root] << harmony::chords[(size_t) held.type].symbol;
+    }
 }
 
 // Not yet met: a loud melody note a ninth above a piano chord over its low root turns it into a Sus2
