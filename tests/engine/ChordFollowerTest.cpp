@@ -16,7 +16,7 @@ namespace
     constexpr double rate = 48000.0;
     constexpr double onset = 0.3;
     // How soon a chord is named after its first note. The measuring tool (tools/chordfollow) shows a
-    // median of about 230 ms over strums and piano; a lone chord from silence is a little quicker.
+    // median of about 145 ms over strums and piano; a lone chord from silence is a little quicker.
     constexpr double followDeadline = 0.32;
 
     std::string nameOf (const FollowedChord& c)
