@@ -75,6 +75,9 @@ namespace
     constexpr double overtoneShare = 0.5;
     constexpr double lowestStringHz = 80.0; // about a guitar's low E
     constexpr int bassAttackFrames = 4;
+    // A chord that adds one tone to the best name, scoring within this much of it, is taken instead when
+    // that tone was attacked lately at least this share of the strongest note attacked with it.
+    constexpr double seventhCloseness = 0.03, seventhAttackShare = 0.5;
 
     /** The chord mode's types as templates: the root weighs most, then the tones that name the chord
         (third, suspended tone, diminished fifth, seventh), then the perfect fifth. Each tone also adds
@@ -125,6 +128,15 @@ namespace
         for (int t = 0; t < written.toneCount; ++t)
             set |= 1u << ((root + written.tones[(size_t) t]) % keys::numPitchClasses);
         return set;
+    }
+
+    /** The pitch class of a set holding just one, or -1. */
+    int onlyToneOf (unsigned set) noexcept
+    {
+        for (int pc = 0; pc < keys::numPitchClasses; ++pc)
+            if (set == 1u << pc)
+                return pc;
+        return -1;
     }
 
     keys::Chroma normalised (keys::Chroma values) noexcept
@@ -203,6 +215,7 @@ void ChordFollower::reset() noexcept
     hopsSinceNote = 0;
     framesSinceNewNote = 0;
     framesSinceAttacked.fill (1 << 20);
+    attackShares = {};
     heldBass = -1;
     framesSinceBassChange = 1 << 20;
     framesSinceAttack = 1 << 20;
@@ -486,6 +499,8 @@ void ChordFollower::listenForNewNotes() noexcept
         const bool attacked = risingLevels[(size_t) pc] > attackedShare * risingStrongest;
         newNote = newNote || (attacked && (shown & (1u << pc)) == 0);
         framesSinceAttacked[(size_t) pc] = attacked ? 0 : std::min (framesSinceAttacked[(size_t) pc] + 1, 1 << 20);
+        if (attacked)
+            attackShares[(size_t) pc] = risingLevels[(size_t) pc] / risingStrongest;
     }
     framesSinceNewNote = newNote ? 0 : std::min (framesSinceNewNote + 1, 1 << 20);
 
@@ -508,7 +523,9 @@ void ChordFollower::listenForNewNotes() noexcept
 
 void ChordFollower::decide (const chords::ChordEvidence& evidence, const keys::Chroma& noteLevels) noexcept
 {
-    const chords::ChordMatch best = evidence.best (shapes);
+    chords::ChordMatch best = evidence.best (shapes);
+    bool decisive = best.score - best.runnerUpScore >= decisiveMargin;
+    preferStruckSeventh (evidence, best, decisive);
     if (best.root < 0 || best.score < minimumScore)
     {
         pendingFrames = 0;
@@ -558,11 +575,41 @@ void ChordFollower::decide (const chords::ChordEvidence& evidence, const keys::C
     const bool rootHeard = noteLevels[(size_t) best.root] > 0.0;
     if (pendingFrames >= framesNeeded && best.score - shownScore >= margin && rootHeard
         && toldApart (best.root, best.shape)
-        && (shownGone || best.score - best.runnerUpScore >= decisiveMargin))
+        && (shownGone || decisive))
     {
         chord.root = best.root;
         chord.type = best.shape;
         pendingFrames = 0;
+    }
+}
+
+void ChordFollower::preferStruckSeventh (const chords::ChordEvidence& evidence, chords::ChordMatch& best, bool& decisive) const noexcept
+{
+    // A seventh scores close to its triad, which its other tones' overtones partly explain; the seventh's
+    // own attack, loud beside the notes struck with it, tells them apart.
+    if (best.root < 0)
+        return;
+    const unsigned named = toneSet (best.root, best.shape);
+    double seventhScore = 0.0;
+    int seventhType = -1;
+    for (int type = 0; type < (int) shapes.size(); ++type)
+    {
+        const unsigned tones = toneSet (best.root, type);
+        const int added = onlyToneOf (tones & ~named);
+        if (type == best.shape || (named & ~tones) != 0 || added < 0
+            || framesSinceAttacked[(size_t) added] > newNoteFrames || attackShares[(size_t) added] < seventhAttackShare)
+            continue;
+        const double score = evidence.score (shapes[(size_t) type], best.root);
+        if (score >= best.score - seventhCloseness && score > seventhScore)
+        {
+            seventhScore = score;
+            seventhType = type;
+        }
+    }
+    if (seventhType >= 0)
+    {
+        best = { best.root, seventhType, seventhScore, best.score };
+        decisive = true;
     }
 }
 

@@ -37,9 +37,11 @@ namespace lira
     The chromas, averaged with the recent frames' (which a loud attack makes count less), are matched
     against the eight chord types of chord mode on all twelve roots with the shared chord-template
     scorer; the templates carry their tones' first overtones, so a plucked triad's overtones do not read
-    as a seventh or a suspended chord. A new chord replaces the one shown only when it wins three frames
-    in a row by a margin over it and clearly over every other name (two frames when, just after a new
-    note, it wins by far, as a fresh strum or struck chord does); half a second after the last new
+    as a seventh or a suspended chord. A played seventh therefore scores barely above its triad: the
+    seventh chord is named when its added tone was just attacked, loud beside the notes struck with it.
+    A new chord replaces the one shown only when it wins three frames in a row by a margin over it and
+    clearly over every other name (two frames when, just after a new note, it wins by far, as a fresh
+    strum or struck chord does); half a second after the last new
     note, as the strings die away, it needs a much larger margin; a seventh added to the triad shown
     needs only a small one. And it changes only shortly after an attack that tells the new name from the
     one shown: one of its tones the chord shown lacks, or a new bass note. Attacks are the spectral peaks
@@ -93,6 +95,7 @@ private:
     void listenForNewNotes() noexcept;
     void decide (const chords::ChordEvidence& evidence, const keys::Chroma& noteLevels) noexcept;
     bool toldApart (int root, int type) const noexcept;
+    void preferStruckSeventh (const chords::ChordEvidence& evidence, chords::ChordMatch& best, bool& decisive) const noexcept;
 
     FollowedChord chord;
     bool prepared = false;
@@ -136,6 +139,7 @@ private:
     // How long since each pitch class was attacked, and since the lowest note changed to a freshly
     // attacked one (which pitch class it is now).
     std::array<int, keys::numPitchClasses> framesSinceAttacked {};
+    keys::Chroma attackShares {}; // each pitch class's last attack against the strongest note attacked with it
     int heldBass = -1, framesSinceBassChange = 1 << 20;
 
     // A challenger to the chord shown, and in how many frames in a row it has won.
