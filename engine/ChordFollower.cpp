@@ -375,8 +375,9 @@ void ChordFollower::findRisingNotes() noexcept
                 continue;
             const double ratio = rises[(size_t) j].freq / rises[(size_t) i].freq;
             // A low string's fundamental is often too weak to rise clearly: its 3rd and 5th harmonics then
-            // sit at 3/2 and 5/2 of its 2nd, the lowest that did.
-            const bool fromSecond = rises[(size_t) i].freq >= 2.0 * lowestStringHz;
+            // sit at 3/2 and 5/2 of its 2nd, the lowest that did. Above the lowest rise a fifth is as often
+            // a played note (a seventh over its third), so only the lowest is taken for such a 2nd.
+            const bool fromSecond = i == 0 && rises[(size_t) i].freq >= 2.0 * lowestStringHz;
             const double step = fromSecond ? 0.5 : 1.0;
             const double harmonic = std::round (ratio / step) * step;
             if (harmonic < 2.0 * step || harmonic > 8.0 || std::abs (ratio - harmonic) >= 0.03 * harmonic)
@@ -592,23 +593,26 @@ void ChordFollower::preferStruckSeventh (const chords::ChordEvidence& evidence, 
     const unsigned named = toneSet (best.root, best.shape);
     double seventhScore = 0.0;
     int seventhType = -1;
+    int seventhRoot = -1;
     for (int type = 0; type < (int) shapes.size(); ++type)
-    {
-        const unsigned tones = toneSet (best.root, type);
-        const int added = onlyToneOf (tones & ~named);
-        if (type == best.shape || (named & ~tones) != 0 || added < 0
-            || framesSinceAttacked[(size_t) added] > newNoteFrames || attackShares[(size_t) added] < seventhAttackShare)
-            continue;
-        const double score = evidence.score (shapes[(size_t) type], best.root);
-        if (score >= best.score - seventhCloseness && score > seventhScore)
+        for (int root = 0; root < keys::numPitchClasses; ++root)
         {
-            seventhScore = score;
-            seventhType = type;
+            const unsigned tones = toneSet (root, type);
+            const int added = onlyToneOf (tones & ~named);
+            if ((named & ~tones) != 0 || added < 0
+                || framesSinceAttacked[(size_t) added] > newNoteFrames || attackShares[(size_t) added] < seventhAttackShare)
+                continue;
+            const double score = evidence.score (shapes[(size_t) type], root);
+            if (score >= best.score - seventhCloseness && score > seventhScore)
+            {
+                seventhScore = score;
+                seventhType = type;
+                seventhRoot = root;
+            }
         }
-    }
     if (seventhType >= 0)
     {
-        best = { best.root, seventhType, seventhScore, best.score };
+        best = { seventhRoot, seventhType, seventhScore, best.score };
         decisive = true;
     }
 }
