@@ -74,7 +74,11 @@ namespace
     // the major third up when it rose less than this share of it.
     constexpr double overtoneShare = 0.5;
     constexpr double lowestStringHz = 80.0; // about a guitar's low E
+    // A new bass note is one attacked within this many frames, as the lowest note, below about A3 (higher,
+    // it is the top of an up strum over muted low strings), while the bass before no longer rings: its
+    // low peak holds less than this share of the best-supported one's support.
     constexpr int bassAttackFrames = 4;
+    constexpr double highestBassHz = 220.0, bassGoneShare = 0.1;
     // A chord that adds one tone to the best name, scoring within this much of it, is taken instead when
     // that tone was attacked lately at least this share of the strongest note attacked with it.
     constexpr double seventhCloseness = 0.03, seventhAttackShare = 0.5;
@@ -419,10 +423,19 @@ void ChordFollower::takePeakChromas() noexcept
         support[(size_t) lowPeaks] = sum;
         mostSupport = std::max (mostSupport, sum);
     }
+    // Each low pitch class's support, for telling whether the bass before still rings.
+    lowNoteSupport = {};
+    lowestNoteHz = 0.0;
+    for (int i = 0; i < lowPeaks && mostSupport > 0.0; ++i)
+    {
+        const int pc = keys::pitchClassOf (nearest (keys::tunedNote (peaks.peaks[(size_t) i].freq, tuningCents)));
+        lowNoteSupport[(size_t) pc] = std::max (lowNoteSupport[(size_t) pc], support[(size_t) i] / mostSupport);
+    }
     ChromaBands bands { 0.0, brightLimitHz };
     for (int i = 0; i < lowPeaks; ++i)
         if (support[(size_t) i] >= bassShare * mostSupport)
         {
+            lowestNoteHz = peaks.peaks[(size_t) i].freq;
             bands.bassLimitHz = 1.03 * peaks.peaks[(size_t) i].freq;
             break;
         }
@@ -506,12 +519,13 @@ void ChordFollower::listenForNewNotes() noexcept
     framesSinceNewNote = newNote ? 0 : std::min (framesSinceNewNote + 1, 1 << 20);
 
     // The bass changes when the lowest note heard is one just attacked, of another pitch class (the lowest
-    // note stands out from the window only a few frames after its attack).
+    // note stands out from the window only a few frames after its attack), and the bass before is gone.
     int bass = -1;
     for (int pc = 0; pc < keys::numPitchClasses; ++pc)
         if (peakBass[(size_t) pc] > 0.0 && (bass < 0 || peakBass[(size_t) pc] > peakBass[(size_t) bass]))
             bass = pc;
-    if (bass >= 0 && bass != heldBass && framesSinceAttacked[(size_t) bass] <= bassAttackFrames)
+    if (bass >= 0 && bass != heldBass && framesSinceAttacked[(size_t) bass] <= bassAttackFrames
+        && lowestNoteHz < highestBassHz && (heldBass < 0 || lowNoteSupport[(size_t) heldBass] < bassGoneShare))
     {
         heldBass = bass;
         framesSinceBassChange = 0;
