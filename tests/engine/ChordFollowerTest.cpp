@@ -186,19 +186,20 @@ TEST (ChordFollower, HoldsAStrummedChordThroughUpStrumsAndAMutedStrum)
                 played.span.bassPitchClass = n % 12;
         // Down at the onset, up strums on the off-beats (the low strings left ringing), a muted strum and
         // a last down strum.
-        const auto hit = strummedStrings (notes, false);
-        std::vector<double> untilUp (notes.size(), 2.8), untilEnd (notes.size(), 2.8);
-        for (size_t s = 0; s < notes.size(); ++s)
-            untilUp[s] = hit[s] ? onset + 0.45 : 1.6;
-        strum (played.samples, rate, notes, onset, untilUp, 0.02, true, 0.2f, 11u);
-        for (size_t s = 0; s < notes.size(); ++s)
-            untilUp[s] = hit[s] ? onset + 0.9 : 1.6;
-        strum (played.samples, rate, notes, onset + 0.45, untilUp, 0.015, false, 0.14f, 12u);
-        for (size_t s = 0; s < notes.size(); ++s)
-            untilUp[s] = 1.6;
-        strum (played.samples, rate, notes, onset + 0.9, untilUp, 0.015, false, 0.14f, 13u);
+        // Each string rings until the next strum that meets it, or the muted strum at 1.6 s.
+        const auto upHits = strummedStrings (notes, false);
+        const auto stopsWhenUpHitsAt = [&] (double time)
+        {
+            std::vector<double> stops (notes.size(), 1.6);
+            for (size_t s = 0; s < notes.size(); ++s)
+                stops[s] = upHits[s] ? time : 1.6;
+            return stops;
+        };
+        strum (played.samples, rate, notes, onset, stopsWhenUpHitsAt (onset + 0.45), 0.02, true, 0.2f, 11u);
+        strum (played.samples, rate, notes, onset + 0.45, stopsWhenUpHitsAt (onset + 0.9), 0.015, false, 0.14f, 12u);
+        strum (played.samples, rate, notes, onset + 0.9, stopsWhenUpHitsAt (1.6), 0.015, false, 0.14f, 13u);
         mutedStrum (played.samples, rate, notes, 1.6, 0.2f, 14u);
-        strum (played.samples, rate, notes, 2.0, untilEnd, 0.02, true, 0.2f, 15u);
+        strum (played.samples, rate, notes, 2.0, 2.8, 0.02, true, 0.2f, 15u);
 
         int changes = 0;
         FollowedChord shown;

@@ -1,5 +1,6 @@
 #include "FollowTrace.h"
 
+#include "model/HarmonyTables.h"
 #include "model/MusicText.h"
 
 #include <algorithm>
@@ -15,11 +16,7 @@ namespace
         return root < 0 || type < 0 ? std::string ("-") : lui::chordSymbol (root, type).toStdString();
     }
 
-    const char* noteName (int midiNote)
-    {
-        static const char* names[] { "C", "C#", "D", "Eb", "E", "F", "F#", "G", "Ab", "A", "Bb", "B" };
-        return names[((midiNote % 12) + 12) % 12];
-    }
+    const char* noteName (int midiNote) { return harmony::noteNames[(size_t) (((midiNote % 12) + 12) % 12)]; }
 } // namespace
 
 void printTrace (int take, const std::vector<PlayedSpan>& spans, const std::vector<FollowedAt>& timeline, bool onlyFlips)
