@@ -57,6 +57,14 @@ double knowableFrom (const PlayedSpan& chord)
     return knowable;
 }
 
+double heldUntil (const std::vector<PlayedSpan>& spans, std::size_t s, double end)
+{
+    size_t next = s + 1;
+    while (next < spans.size() && spans[next].rest())
+        ++next;
+    return next < spans.size() ? spans[next].start : end;
+}
+
 void scoreTake (const std::vector<PlayedSpan>& spans, const std::vector<FollowedAt>& timeline, Tallies& tallies,
                 std::vector<double>* flipTimes)
 {
@@ -67,11 +75,7 @@ void scoreTake (const std::vector<PlayedSpan>& spans, const std::vector<Followed
         const PlayedSpan& chord = spans[s];
         if (chord.rest())
             continue;
-        // The chord holds through any rests that follow it, until the next chord.
-        size_t next = s + 1;
-        while (next < spans.size() && spans[next].rest())
-            ++next;
-        const double until = next < spans.size() ? spans[next].start : timeline.back().seconds;
+        const double until = heldUntil (spans, s, timeline.back().seconds);
         const double soundingUntil = chord.end;
         const double knowableAt = knowableFrom (chord);
 

@@ -4,6 +4,7 @@
 #include "support/PlayedChords.h"
 
 #include <array>
+#include <cstddef>
 #include <vector>
 
 namespace lira::chordfollow
@@ -52,6 +53,10 @@ constexpr double settle = 0.150;
     its third (or suspended tone), its seventh and a flattened fifth have each sounded; the perfect fifth tells
     no chord apart. Infinity when one of them is never struck. */
 double knowableFrom (const PlayedSpan& chord);
+
+/** When the chord spans[s] gives way to the next chord: it holds through any rests after it, and the last
+    one until `end`. */
+double heldUntil (const std::vector<PlayedSpan>& spans, std::size_t s, double end);
 
 /** Scores one take's timeline (in time order, one entry per block) against what was played; the times of
     the flips counted go to flipTimes when given. */

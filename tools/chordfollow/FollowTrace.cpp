@@ -31,10 +31,7 @@ void printTrace (int take, const std::vector<PlayedSpan>& spans, const std::vect
         const PlayedSpan& chord = spans[s];
         if (chord.rest())
             continue;
-        size_t next = s + 1;
-        while (next < spans.size() && spans[next].rest())
-            ++next;
-        const double until = next < spans.size() ? spans[next].start : timeline.back().seconds;
+        const double until = heldUntil (spans, s, timeline.back().seconds);
         const auto ms = [&chord] (double seconds) { return (int) (1000.0 * (seconds - chord.start)); };
         if (onlyFlips && std::none_of (flips.begin(), flips.end(), [&] (double f) { return f >= chord.start && f < until; }))
             continue;
