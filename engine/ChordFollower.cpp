@@ -52,6 +52,8 @@ namespace
     constexpr double switchMargin = 0.12;   // ...by this much over the chord shown...
     constexpr double decisiveMargin = 0.015; // ...and by this much over every other name (E or E7?),
     constexpr double extensionMargin = 0.06; // ...or this much when it adds a tone to the chord shown,
+    constexpr int steadyFrames = 10;        // ...or, after winning this many frames in a row (about 210 ms),
+    constexpr double steadyMargin = 0.06;   // ...by this much,
     constexpr double goneScore = 0.75;      // unless the chord shown explains the frames less than this
     constexpr double noteRise = 2.0;        // a hop this much louder than the one before brings a new note;
     constexpr int freshHops = 24;           // about half a second after it,
@@ -573,6 +575,10 @@ void ChordFollower::decide (const chords::ChordEvidence& evidence, const keys::C
         if ((shown & ~challenger) == 0)
             margin = std::min (margin, extensionMargin);
     }
+    // A challenger that keeps winning, frame after frame, is believed on a smaller margin: a third or a
+    // seventh picked late often lifts the right name only a little above the guess before it.
+    if (pendingFrames >= steadyFrames)
+        margin = std::min (margin, steadyMargin);
     // Once the chord shown no longer fits what sounds, the best name replaces it even when a close second
     // (a seventh against its own triad) keeps it from winning clearly: holding a chord that is gone is the
     // worse mistake. On lira_chord_follow it gains about three points on four-note chords, on all seeds.
