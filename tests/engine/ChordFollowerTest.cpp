@@ -122,14 +122,14 @@ TEST (ChordFollower, NamesEveryChordTypeSoonAfterItsOnset)
 /** A change of chord is followed, also where every tone of the new chord is in the old one: a seventh
     chord moving to the triad on its third (Am7 to C, Cmaj7 to Em, Dm7 to F) brings no new pitch class,
     only a new bass. A seventh chord is named with its seventh, not as the triad that scores as well
-    (Bmaj7 to D#m7 on the piano). */
+    (Bmaj7 to D#m7 and Em to F#m7 on the piano). */
 TEST (ChordFollower, FollowsAChangeOfChord)
 {
     struct Change
     {
         int fromRoot, fromType, toRoot, toType;
     };
-    const Change changes[] { { 9, 1, 5, 0 }, { 9, 4, 0, 0 }, { 0, 3, 4, 1 }, { 2, 4, 5, 0 }, { 11, 3, 3, 4 } };
+    const Change changes[] { { 9, 1, 5, 0 }, { 9, 4, 0, 0 }, { 0, 3, 4, 1 }, { 2, 4, 5, 0 }, { 11, 3, 3, 4 }, { 4, 1, 6, 4 } };
     for (const auto& change : changes)
         for (bool guitar : { true, false })
         {
