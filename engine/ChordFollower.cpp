@@ -567,8 +567,7 @@ void ChordFollower::decide (const chords::ChordEvidence& evidence, const keys::C
     // A chord changes when something is played: long after the last note, as the strings die away and
     // their weakest partials come up, a challenger needs a much clearer win.
     double margin = hopsSinceNote <= freshHops ? switchMargin : decayingMargin;
-    // A seventh added to the triad shown changes its template little: when it wins, it needs no more
-    // than a clear win over every other name.
+    // A seventh added to the triad shown changes its template little: when it wins, half the margin will do.
     if (chord.known() && best.root == chord.root)
     {
         const unsigned shown = toneSet (chord.root, chord.type), challenger = toneSet (best.root, best.shape);
