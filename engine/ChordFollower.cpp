@@ -41,45 +41,46 @@ namespace
 
     // The recent frames' chromas and what makes them count less.
     constexpr double attackRise = 5.0;      // a hop this much louder than the one before starts afresh
-    constexpr double memoryKeep = 0.8;      // per hop: a time constant of about 0.1 s
+    constexpr double hopEnergyFall = 0.7071; // the hop before, as compared, halves every two hops
+    constexpr double memoryKeep = 0.8944;   // per hop: a time constant of about 0.1 s
     constexpr double attackKeep = 0.3;
     constexpr double frameShare = 0.7;      // the newest frame against the recent ones
-    constexpr double attackFrameShare = 0.85; // ...and within this many frames of an attack
-    constexpr int attackFrames = 6;
+    constexpr double attackFrameShare = 0.85; // ...and within this many frames (about 130 ms) of an attack
+    constexpr int attackFrames = 12;
 
     // When the chord shown changes.
-    constexpr int confirmingFrames = 3;     // a challenger wins this many frames in a row...
+    constexpr int confirmingFrames = 5;     // a challenger wins this many frames (about 50 ms) in a row...
     constexpr double switchMargin = 0.12;   // ...by this much over the chord shown...
     constexpr double decisiveMargin = 0.015; // ...and by this much over every other name (E or E7?),
-    constexpr double extensionMargin = 0.06; // ...or this much when it adds a tone to the chord shown,
-    constexpr int steadyFrames = 10;        // ...or, after winning this many frames in a row (about 210 ms),
+    constexpr double extensionMargin = 0.06; // ...or this much when it adds a tone to the chord shown, or drops one,
+    constexpr int steadyFrames = 20;        // ...or, after winning this many frames in a row (about 210 ms),
     constexpr double steadyMargin = 0.06;   // ...by this much,
     constexpr double goneScore = 0.75;      // unless the chord shown explains the frames less than this
     constexpr double noteRise = 2.0;        // a hop this much louder than the one before brings a new note;
-    constexpr int freshHops = 24;           // about half a second after it,
+    constexpr int freshHops = 48;           // about half a second after it,
     constexpr double decayingMargin = 0.2;  // a challenger needs this margin instead
     // Within this many hops (about 130 ms) of a new note, a challenger that wins by these margins over the
     // chord shown and over every other name needs only this many frames.
-    constexpr int onsetHops = 6;
-    constexpr double onsetSwitchMargin = 0.3, onsetDecisiveMargin = 0.05;
-    constexpr int onsetConfirmingFrames = 2;
+    constexpr int onsetHops = 12;
+    constexpr double onsetSwitchMargin = 0.2, onsetDecisiveMargin = 0.05;
+    constexpr int onsetConfirmingFrames = 3;
     // A chord changes only within this many frames (about 340 ms) of an attack that tells it from the one
     // shown: one of its tones the chord shown lacks, or a new bass note. Notes of the chord shown, picked or
     // struck again, change nothing.
-    constexpr int newNoteFrames = 16;
-    // What counts as an attack: a spectral peak that at least doubled since the last frame and rose by
-    // this share of the frame's loudest bin; of the notes attacked together, those within this share of
-    // the strongest attack.
+    constexpr int newNoteFrames = 32;
+    // What counts as an attack: a spectral peak that at least doubled over the last two hops (one hop is
+    // too short for a note to fill the window's falling end) and rose by this share of the frame's loudest
+    // bin; of the notes attacked together, those within this share of the strongest attack.
     constexpr double riseRatio = 2.0, riseFloor = 0.15;
     constexpr double attackedShare = 0.1;
     // A rise on a harmonic of a lower one is its overtone: always on the octaves and the twelfth, and from
     // the major third up when it rose less than this share of it.
     constexpr double overtoneShare = 0.5;
     constexpr double lowestStringHz = 80.0; // about a guitar's low E
-    // A new bass note is one attacked within this many frames, as the lowest note, below about A3 (higher,
-    // it is the top of an up strum over muted low strings), while the bass before no longer rings: its
-    // low peak holds less than this share of the best-supported one's support.
-    constexpr int bassAttackFrames = 4;
+    // A new bass note is one attacked within this many frames (about 85 ms), as the lowest note, below
+    // about A3 (higher, it is the top of an up strum over muted low strings), while the bass before no
+    // longer rings: its low peak holds less than this share of the best-supported one's support.
+    constexpr int bassAttackFrames = 8;
     constexpr double highestBassHz = 220.0, bassGoneShare = 0.1;
     // A chord that adds one tone to the best name, scoring within this much of it, is taken instead when
     // that tone was attacked lately at least this share of the strongest note attacked with it.
@@ -191,6 +192,7 @@ void ChordFollower::prepare (double sampleRate)
     logMagnitudes.assign (fftSize / 2 + 1, 0.0f);
     magnitudes.assign (fftSize / 2 + 1, 0.0f);
     previousMagnitudes.assign (fftSize / 2 + 1, 0.0f);
+    earlierMagnitudes.assign (fftSize / 2 + 1, 0.0f);
 
     envelopeCoefficient = std::exp (-1.0 / (0.02 * decRate));
     quietHold = (int) (heardHoldSeconds * decRate);
@@ -217,6 +219,8 @@ void ChordFollower::reset() noexcept
     pendingFrames = 0;
     recentTreble = {};
     recentBass = {};
+    for (auto* spectrum : { &magnitudes, &previousMagnitudes, &earlierMagnitudes })
+        std::fill (spectrum->begin(), spectrum->end(), 0.0f);
     hopSum = hopEnergy = previousHopEnergy = 0.0;
     hopsSinceNote = 0;
     framesSinceNewNote = 0;
@@ -260,7 +264,7 @@ void ChordFollower::pushDecimated (double z) noexcept
     if (++hopCounter >= hop)
     {
         hopCounter = 0;
-        previousHopEnergy = std::max (hopEnergy, 0.5 * previousHopEnergy);
+        previousHopEnergy = std::max (hopEnergy, hopEnergyFall * previousHopEnergy);
         hopEnergy = hopSum / hop;
         hopSum = 0.0;
         frameStep = 0;
@@ -324,6 +328,7 @@ void ChordFollower::takeLogMagnitudes() noexcept
     // Relative to the frame's level, so the peaks stand out alike however loud the source is: a lone
     // sine's peak comes to about 0.7 before the factor.
     const double scale = 50.0 / (frameRms * 0.5 * windowSize);
+    std::swap (earlierMagnitudes, previousMagnitudes); // the frame two hops back, to measure rises against
     std::swap (magnitudes, previousMagnitudes);
     for (int k = lowBin; k <= highBin; ++k)
     {
@@ -349,7 +354,7 @@ void ChordFollower::findRisingNotes() noexcept
     float loudest = 0.0f;
     for (int k = lowBin; k <= highBin; ++k)
         loudest = std::max (loudest, magnitudes[(size_t) k]);
-    const auto riseAt = [this] (int k) { return std::max (0.0f, magnitudes[(size_t) k] - previousMagnitudes[(size_t) k]); };
+    const auto riseAt = [this] (int k) { return std::max (0.0f, magnitudes[(size_t) k] - earlierMagnitudes[(size_t) k]); };
 
     struct Rise
     {
@@ -362,7 +367,7 @@ void ChordFollower::findRisingNotes() noexcept
     for (int k = lowBin + 1; k < highBin && count < maxRises; ++k)
     {
         const double here = riseAt (k), below = riseAt (k - 1), above = riseAt (k + 1);
-        if (here <= riseFloor * loudest || magnitudes[(size_t) k] < riseRatio * previousMagnitudes[(size_t) k]
+        if (here <= riseFloor * loudest || magnitudes[(size_t) k] < riseRatio * earlierMagnitudes[(size_t) k]
             || here < below || here <= above)
             continue;
         const double curve = below - 2.0 * here + above;
@@ -567,11 +572,13 @@ void ChordFollower::decide (const chords::ChordEvidence& evidence, const keys::C
     // A chord changes when something is played: long after the last note, as the strings die away and
     // their weakest partials come up, a challenger needs a much clearer win.
     double margin = hopsSinceNote <= freshHops ? switchMargin : decayingMargin;
-    // A seventh added to the triad shown changes its template little: when it wins, half the margin will do.
+    // A seventh added to the triad shown, or taken from the seventh chord shown, changes its template
+    // little: when it wins, half the margin will do. A seventh named from the first frames of a struck
+    // chord, where its overtones briefly rise like a note, is then taken back as soon as the triad is clear.
     if (chord.known() && best.root == chord.root)
     {
         const unsigned shown = toneSet (chord.root, chord.type), challenger = toneSet (best.root, best.shape);
-        if ((shown & ~challenger) == 0)
+        if ((shown & ~challenger) == 0 || (challenger & ~shown) == 0)
             margin = std::min (margin, extensionMargin);
     }
     // A challenger that keeps winning, frame after frame, is believed on a smaller margin: a third or a

@@ -17,7 +17,7 @@ namespace lira
     allocating once prepared.
 
     The source is decimated to about 6 kHz, which keeps everything up to 1.2 kHz where a chord's notes and
-    their low overtones lie. Every hop of 128 decimated samples (about 21 ms) a 1024-sample window
+    their low overtones lie. Every hop of 64 decimated samples (about 11 ms) a 1024-sample window
     (about 170 ms), zero-padded to a 2048-point transform, gives the tonal peaks. The window is the compromise the
     follow time sets: the new chord must outweigh the old in it soon after its onset, yet its bins must
     still part the semitones of a guitar's middle strings (a few hundred Hz up); shorter windows measured
@@ -39,22 +39,25 @@ namespace lira
     scorer; the templates carry their tones' first overtones, so a plucked triad's overtones do not read
     as a seventh or a suspended chord. A played seventh therefore scores barely above its triad: the
     seventh chord is named when its added tone was just attacked, loud beside the notes struck with it.
-    A new chord replaces the one shown only when it wins three frames in a row by a margin over it and
-    clearly over every other name (two frames when, just after a new note, it wins by far, as a fresh
-    strum or struck chord does); half a second after the last new note, as the strings die away, it
-    needs a much larger margin; a seventh added to the triad shown needs only half the margin, as does a
-    challenger that has kept winning for about 200 ms. And it changes only shortly after an attack that
+    A new chord replaces the one shown only when it wins five frames (about 50 ms) in a row by a margin
+    over it and clearly over every other name (three frames when, just after a new note, it wins by far,
+    as a fresh strum or struck chord does); half a second after the last new note, as the strings die
+    away, it needs a much larger margin; a seventh added to the triad shown, or dropped from it, needs
+    only half the margin, as does a challenger that has kept winning for about 200 ms. And it changes only shortly after an attack that
     tells the new name from the one shown: one of its tones the chord shown lacks, or a new bass note
-    (low, attacked, the bass before gone). Attacks are the spectral peaks that rose since the frame
-    before, less those on a harmonic of a lower one, so a picked string's twelfth does not read as a new
+    (low, attacked, the bass before gone). Attacks are the spectral peaks that rose over the last two
+    hops, less those on a harmonic of a lower one, so a picked string's twelfth does not read as a new
     note: notes of the chord shown, picked or strummed again (an up strum over the top strings), do not
     bring back the names their own tones suggest. Quiet or toneless frames, and frames whose newest
     samples fell far below the rest of the window (a muted strum, the hand leaving the strings), change
     nothing, so the chord is held through rests and muted strums.
 
     A frame's work is done in steps, one every samplesPerStep decimated samples, so no short audio block
-    carries a whole frame; the steps run at fixed points of the decimated stream, so the results do not
-    depend on how the samples are split into blocks. */
+    carries a whole frame, yet a frame is done about 4 ms after its window is taken: the name it brings is
+    not held back (spreading it over the whole hop made every change about 8 ms later). The short hop
+    serves the same end: a change is seen and confirmed sooner than with frames 21 ms apart. The steps run
+    at fixed points of the decimated stream, so the results do not depend on how the samples are split
+    into blocks. */
 class ChordFollower
 {
 public:
@@ -79,8 +82,8 @@ public:
     static constexpr int ringSize = 1024; // a power of two that holds the window
     static constexpr int fftOrder = 11;
     static constexpr int fftSize = 1 << fftOrder;
-    static constexpr int hop = 128;
-    static constexpr int samplesPerStep = 8;
+    static constexpr int hop = 64;
+    static constexpr int samplesPerStep = 2;
     static constexpr int notesPerStep = 2;
 
 private:
@@ -107,7 +110,7 @@ private:
     Biquad dcBlock;
     int decimationCounter = 0;
 
-    std::vector<float> ring, window, logMagnitudes, magnitudes, previousMagnitudes;
+    std::vector<float> ring, window, logMagnitudes, magnitudes, previousMagnitudes, earlierMagnitudes;
     int ringWrite = 0, hopCounter = 0;
     SlicedFft fft { fftOrder };
     std::vector<SlicedFft::Complex> frameInput, frameSpectrum;

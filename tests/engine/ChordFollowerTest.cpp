@@ -119,6 +119,22 @@ TEST (ChordFollower, NamesEveryChordTypeSoonAfterItsOnset)
     EXPECT_LE ((int) std::count (misses.begin(), misses.end(), '\n'), played / 10) << "missed:" << misses;
 }
 
+/** A struck triad's overtones rise with its notes: in the first frames from silence they can briefly
+    read as a struck seventh. A seventh named so must give way to the triad as soon as it is clear. */
+TEST (ChordFollower, AStruckTriadIsNotLeftOnASeventhItsOnsetSuggested)
+{
+    std::string late;
+    for (int root = 0; root < 12; ++root)
+    {
+        ChordFollower follower;
+        follower.prepare (rate);
+        const auto times = followChord (follower, playChord (root, 0, false));
+        if (times.namedAt - onset > followDeadline)
+            late += std::string (" ") + harmony::noteNames[(size_t) root] + " ended on " + nameOf (times.last) + ";";
+    }
+    EXPECT_EQ (late, "");
+}
+
 /** A change of chord is followed, also where every tone of the new chord is in the old one: a seventh
     chord moving to the triad on its third (Am7 to C, Cmaj7 to Em, Dm7 to F) brings no new pitch class,
     only a new bass. A seventh chord is named with its seventh, not as the triad that scores as well
