@@ -348,7 +348,7 @@ void ChordFollower::startFrame() noexcept
 
 void ChordFollower::findRisingNotes() noexcept
 {
-    // What rose since the last frame is what was just played, without what kept sounding. Its peaks
+    // What rose over the last two hops is what was just played, without what kept sounding. Its peaks
     // that sit on a harmonic of a lower one are that note's overtones: a picked string brings its own
     // octave and twelfth, which must not read as new notes of their own.
     float loudest = 0.0f;

@@ -43,14 +43,15 @@ namespace lira
     over it and clearly over every other name (three frames when, just after a new note, it wins by far,
     as a fresh strum or struck chord does); half a second after the last new note, as the strings die
     away, it needs a much larger margin; a seventh added to the triad shown, or dropped from it, needs
-    only half the margin, as does a challenger that has kept winning for about 200 ms. And it changes only shortly after an attack that
-    tells the new name from the one shown: one of its tones the chord shown lacks, or a new bass note
-    (low, attacked, the bass before gone). Attacks are the spectral peaks that rose over the last two
-    hops, less those on a harmonic of a lower one, so a picked string's twelfth does not read as a new
-    note: notes of the chord shown, picked or strummed again (an up strum over the top strings), do not
-    bring back the names their own tones suggest. Quiet or toneless frames, and frames whose newest
-    samples fell far below the rest of the window (a muted strum, the hand leaving the strings), change
-    nothing, so the chord is held through rests and muted strums.
+    only half the margin, as does a challenger that has kept winning for about 200 ms. And it changes
+    only shortly after an attack that tells the new name from the one shown: one of its tones the chord
+    shown lacks, or a new bass note (low, attacked, the bass before gone). Attacks are the spectral
+    peaks that rose over the last two hops, less those on a harmonic of a lower one, so a picked
+    string's twelfth does not read as a new note: notes of the chord shown, picked or strummed again (an
+    up strum over the top strings), do not bring back the names their own tones suggest. Quiet or
+    toneless frames, and frames whose newest samples fell far below the rest of the window (a muted
+    strum, the hand leaving the strings), change nothing, so the chord is held through rests and muted
+    strums.
 
     A frame's work is done in steps, one every samplesPerStep decimated samples, so no short audio block
     carries a whole frame, yet a frame is done about 4 ms after its window is taken: the name it brings is
@@ -137,7 +138,7 @@ private:
     double hopSum = 0.0, hopEnergy = 0.0, previousHopEnergy = 0.0;
     int hopsSinceNote = 0, framesSinceAttack = 1 << 20;
 
-    // The notes that rose since the frame before (by pitch class, overtones left out), and how long since
+    // The notes that rose over the last two hops (by pitch class, overtones left out), and how long since
     // a note the chord shown lacks was attacked.
     keys::Chroma risingLevels {};
     double risingStrongest = 0.0;

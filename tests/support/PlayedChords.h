@@ -38,8 +38,8 @@ std::vector<StruckNote> strum (std::vector<float>& out, double sampleRate, const
                                const std::vector<double>& stops, double spread, bool down, float level, unsigned seed);
 
 /** The same strum with every string ringing until `stop`. */
-std::vector<StruckNote> strum (std::vector<float>& out, double sampleRate, const std::vector<int>& notes, double start, double stop,
-            double spread, bool down, float level, unsigned seed);
+std::vector<StruckNote> strum (std::vector<float>& out, double sampleRate, const std::vector<int>& notes, double start,
+                               double stop, double spread, bool down, float level, unsigned seed);
 
 /** Which of the notes (as indexed, -1 for a string not played) a strum strikes: all when down, the highest
     four when up. */
