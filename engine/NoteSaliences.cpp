@@ -18,6 +18,10 @@ namespace
     // A fundamental lies within this of a semitone; the seventh, eleventh and thirteenth harmonics of a
     // note picked later do not.
     constexpr double offGridCents = 20.0;
+    // A high peak with no peak at its own octave, on the octave or twelfth of a lower candidate that
+    // scores at least this share of it, is taken for that note's overtone: the lower note is picked first.
+    constexpr double overtoneCandidateShare = 0.5;
+    constexpr double highestOvertoneRatio = 3.0;
 
     /** How much a harmonic counts towards its fundamental's score (Klapuri's weights): low harmonics of
         low notes count least, so a bass note does not outscore the notes its overtones happen to hit. */
@@ -75,6 +79,34 @@ double NoteSaliences::candidateScore (int candidate) const noexcept
     return score;
 }
 
+void NoteSaliences::preferLowerNote (int& best, double& bestScore) const noexcept
+{
+    // A picked string's fundamental is often its weakest partial and its twelfth among its strongest. A
+    // peak as high as that twelfth, with no peak at its own octave (often above the band), scores as a note
+    // on its one peak almost as much as the string's whole series does, and picked first it would leave the
+    // string without it: a lone F read as F and C, and D F A named Dm7. So when such a peak sits on the
+    // octave or twelfth of a lower candidate that scores nearly as well, the lower note is picked first; it
+    // takes from the peak what its series explains, and a note truly played there keeps the rest.
+    if (best < 0 || harmonicPeak (2.0 * freqs[(size_t) best], best + 1) >= 0)
+        return;
+    for (int i = 0; i < best; ++i)
+    {
+        if (! onGrid[(size_t) i])
+            continue;
+        const double ratio = freqs[(size_t) best] / freqs[(size_t) i];
+        const double h = std::round (ratio);
+        if (h < 2.0 || h > highestOvertoneRatio || std::abs (ratio - h) > harmonicTolerance * h)
+            continue;
+        const double score = candidateScore (i);
+        if (score >= overtoneCandidateShare * bestScore)
+        {
+            best = i;
+            bestScore = score;
+            return;
+        }
+    }
+}
+
 bool NoteSaliences::pick (int notesToPick) noexcept
 {
     for (; notesToPick > 0 && ! done; --notesToPick)
@@ -92,6 +124,7 @@ bool NoteSaliences::pick (int notesToPick) noexcept
                 best = i;
             }
         }
+        preferLowerNote (best, bestScore);
         if (best < 0 || bestScore < weakestNote * firstSalience)
         {
             done = true;

@@ -19,7 +19,9 @@ struct HeardNote
     peak amplitudes (linear, not yet explained) at its harmonics; the best candidate becomes a note and
     takes from each of its harmonics what a smooth harmonic envelope predicts there, so a bass note
     explains its own overtones while a played note that falls on one of them keeps the energy that the
-    envelope cannot account for (iterative estimation with spectral smoothing, after Klapuri 2003).
+    envelope cannot account for (iterative estimation with spectral smoothing, after Klapuri 2003). A high
+    peak with no octave of its own that sits on a lower candidate's octave or twelfth gives way to that
+    candidate when it scores nearly as well, as a picked string's strong twelfth would otherwise.
     The notes are picked in steps, a few per call, so no audio block carries a whole transcription.
     Fixed storage only: nothing allocates. */
 class NoteSaliences
@@ -41,6 +43,7 @@ public:
 private:
     double candidateScore (int candidate) const noexcept;
     int harmonicPeak (double target, int from) const noexcept;
+    void preferLowerNote (int& best, double& bestScore) const noexcept;
 
     int numPeaks = 0;
     std::array<double, SpectralPeakList::capacity> freqs {}, residual {};

@@ -34,7 +34,16 @@ struct Frame
             add (h * f0, level / h);
     }
 
-    std::set<int> pitchClassesHeard()
+    /** A string picked near the bridge: the pick position combs the harmonics, so the fundamental is the
+        weakest and the twelfth among the strongest. */
+    void addPickedNote (double midiNote, double level, double pickPosition)
+    {
+        const double f0 = hzOf (midiNote);
+        for (int h = 1; h * f0 <= highestHz; ++h)
+            add (h * f0, level * std::abs (std::sin (h * 3.14159265358979 * pickPosition)));
+    }
+
+    NoteSaliences transcribe()
     {
         std::sort (partials.begin(), partials.end());
         SpectralPeakList peaks;
@@ -57,10 +66,29 @@ struct Frame
         while (notes.pick (2))
         {
         }
+        return notes;
+    }
+
+    static int pitchClassOf (const HeardNote& note)
+    {
+        return (int) std::lround (12.0 * std::log2 (note.freq / 440.0) + 69.0) % 12;
+    }
+
+    std::set<int> pitchClassesHeard()
+    {
+        const auto notes = transcribe();
         std::set<int> heard;
         for (int i = 0; i < notes.count; ++i)
-            heard.insert ((int) std::lround (12.0 * std::log2 (notes.notes[(size_t) i].freq / 440.0) + 69.0) % 12);
+            heard.insert (pitchClassOf (notes.notes[(size_t) i]));
         return heard;
+    }
+
+    int strongestPitchClass()
+    {
+        const auto notes = transcribe();
+        const auto* strongest = std::max_element (notes.notes.begin(), notes.notes.begin() + notes.count,
+                                                  [] (const HeardNote& a, const HeardNote& b) { return a.salience < b.salience; });
+        return notes.count > 0 ? pitchClassOf (*strongest) : -1;
     }
 };
 } // namespace
@@ -99,6 +127,19 @@ TEST (NoteSaliences, PlayedNotesOnALowNotesHarmonicsAreStillHeard)
         EXPECT_TRUE (std::includes (heard.begin(), heard.end(), c.heard.begin(), c.heard.end()))
             << "first played note " << c.played.front() << ", heard " << heard.size() << " pitch classes";
     }
+}
+
+TEST (NoteSaliences, APickedStringIsHeardAsItsOwnNoteNotItsTwelfth)
+{
+    // With no octave of its own in the band, a twelfth as loud as these scores on its one peak about as
+    // much as the string's whole series. What the string leaves of it may remain a weak note.
+    for (double note : { 57.0, 60.0, 62.0, 65.0 })
+        for (double pick : { 0.06, 0.08, 0.1 })
+        {
+            Frame frame;
+            frame.addPickedNote (note, 30.0, pick);
+            EXPECT_EQ (frame.strongestPitchClass(), (int) note % 12) << "note " << note << ", pick at " << pick;
+        }
 }
 
 TEST (NoteSaliences, NoPeaksNoNotes)
