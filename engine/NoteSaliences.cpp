@@ -22,6 +22,9 @@ namespace
     // scores at least this share of it, is taken for that note's overtone: the lower note is picked first.
     constexpr double overtoneCandidateShare = 0.5;
     constexpr double highestOvertoneRatio = 3.0;
+    // A note whose fundamental is below this share of its octave or twelfth takes those two whole.
+    constexpr double weakFundamentalShare = 0.5;
+    constexpr int highestWholeHarmonic = 3;
 
     /** How much a harmonic counts towards its fundamental's score (Klapuri's weights): low harmonics of
         low notes count least, so a bass note does not outscore the notes its overtones happen to hit. */
@@ -157,7 +160,13 @@ bool NoteSaliences::pick (int notesToPick) noexcept
             double sum = 0.0;
             for (int k = lo; k <= hi; ++k)
                 sum += amplitude[(size_t) k];
-            const double smooth = sum / (hi - lo + 1);
+            double smooth = sum / (hi - lo + 1);
+            // A string picked near the bridge has its octave and twelfth as its loudest partials, far above
+            // a smooth envelope's share: what they keep would read as notes of their own (a picked G3 as G
+            // and D). When the fundamental is that weak, the note takes them whole. A note played there
+            // only doubles the string or adds its fifth, which tells few chords apart.
+            if (h >= 2 && h <= highestWholeHarmonic && amplitude[1] < weakFundamentalShare * amplitude[(size_t) h])
+                smooth = amplitude[(size_t) h];
             auto& r = residual[(size_t) at[(size_t) h]];
             r -= std::min (r, smooth);
         }

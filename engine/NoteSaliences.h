@@ -21,7 +21,8 @@ struct HeardNote
     explains its own overtones while a played note that falls on one of them keeps the energy that the
     envelope cannot account for (iterative estimation with spectral smoothing, after Klapuri 2003). A high
     peak with no octave of its own that sits on a lower candidate's octave or twelfth gives way to that
-    candidate when it scores nearly as well, as a picked string's strong twelfth would otherwise.
+    candidate when it scores nearly as well, as a picked string's strong twelfth would otherwise; and a
+    note whose fundamental is far weaker than its octave or twelfth takes those partials whole.
     The notes are picked in steps, a few per call, so no audio block carries a whole transcription.
     Fixed storage only: nothing allocates. */
 class NoteSaliences

@@ -142,6 +142,20 @@ TEST (NoteSaliences, APickedStringIsHeardAsItsOwnNoteNotItsTwelfth)
         }
 }
 
+TEST (NoteSaliences, AStringWhoseTwelfthTowersOverItsFundamentalIsOneNote)
+{
+    // Picked near the bridge and damped in its upper partials: what a smooth envelope leaves of the
+    // twelfth would be heard as a note of its own, the string's fifth.
+    const double partials[] { 0.3, 0.6, 1.0, 0.6, 0.4, 0.2 };
+    for (double note : { 48.0, 52.0, 55.0, 57.0 })
+    {
+        Frame frame;
+        for (int h = 1; h <= 6 && h * hzOf (note) <= highestHz; ++h)
+            frame.add (h * hzOf (note), 30.0 * partials[h - 1]);
+        EXPECT_EQ (frame.pitchClassesHeard(), std::set<int> { (int) note % 12 }) << "note " << note;
+    }
+}
+
 TEST (NoteSaliences, NoPeaksNoNotes)
 {
     SpectralPeakList peaks;
