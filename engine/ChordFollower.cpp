@@ -29,7 +29,7 @@ namespace
     constexpr double bassRootBonus = 0.1;
     constexpr double overtoneDecay = 0.6;   // each overtone in a template weighs this much of the one below
     constexpr double noteShare = 0.5;       // of the notes against the peaks in the treble chroma
-    constexpr double noteSalienceKnee = 0.3; // saliences above this count by their logarithm
+    constexpr double noteSalienceKnee = 0.1; // saliences above this count by their logarithm
 
     // Whether the source sounds, and whether a frame says anything.
     constexpr double heardOn = 1e-6;        // -60 dBFS mean square: the source sounds from here...
