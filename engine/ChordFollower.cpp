@@ -85,6 +85,14 @@ namespace
     // A chord that adds one tone to the best name, scoring within this much of it, is taken instead when
     // that tone was attacked lately at least this share of the strongest note attacked with it.
     constexpr double seventhCloseness = 0.03, seventhAttackShare = 0.5;
+    // A chord struck as a block: at least this many of its pitch classes attacked within this many hops
+    // (about 30 ms) of the onset, each heard as a note at least this share of the loudest.
+    constexpr int blockTones = 3, blockHops = 3;
+    constexpr double blockNoteShare = 0.4;
+    // Its tones still sound while each (but the fifth) is a note at least this share of the loudest, or
+    // this share of the peaks' chroma; a frame or two that miss one are forgiven.
+    constexpr double soundingNoteShare = 0.1, soundingPeakShare = 0.05;
+    constexpr int soundingGraceFrames = 2;
 
     /** The chord mode's types as templates: the root weighs most, then the tones that name the chord
         (third, suspended tone, diminished fifth, seventh), then the perfect fifth. Each tone also adds
@@ -144,6 +152,14 @@ namespace
             if (set == 1u << pc)
                 return pc;
         return -1;
+    }
+
+    int toneCount (unsigned set) noexcept
+    {
+        int count = 0;
+        for (; set != 0; set &= set - 1)
+            ++count;
+        return count;
     }
 
     keys::Chroma normalised (keys::Chroma values) noexcept
@@ -229,6 +245,9 @@ void ChordFollower::reset() noexcept
     heldBass = -1;
     framesSinceBassChange = 1 << 20;
     framesSinceAttack = 1 << 20;
+    onsetTones = 0;
+    shownStruckAsBlock = false;
+    framesSinceShownSounded = 1 << 20;
 }
 
 void ChordFollower::push (const float* samples, int numSamples) noexcept
@@ -545,6 +564,7 @@ void ChordFollower::listenForNewNotes() noexcept
 
 void ChordFollower::decide (const chords::ChordEvidence& evidence, const keys::Chroma& noteLevels) noexcept
 {
+    followStruckChord (noteLevels);
     chords::ChordMatch best = evidence.best (shapes);
     bool decisive = best.score - best.runnerUpScore >= decisiveMargin;
     preferStruckSeventh (evidence, best, decisive);
@@ -601,13 +621,55 @@ void ChordFollower::decide (const chords::ChordEvidence& evidence, const keys::C
     // and lost no right time; asking the same of the third lost arpeggios two points.
     const bool rootHeard = noteLevels[(size_t) best.root] > 0.0;
     if (pendingFrames >= framesNeeded && best.score - shownScore >= margin && rootHeard
-        && toldApart (best.root, best.shape)
+        && toldApart (best.root, best.shape) && ! passingNote()
         && (shownGone || decisive))
     {
         chord.root = best.root;
         chord.type = best.shape;
         pendingFrames = 0;
+        shownStruckAsBlock = toneCount (onsetTones) >= blockTones;
     }
+}
+
+void ChordFollower::followStruckChord (const keys::Chroma& noteLevels) noexcept
+{
+    double loudest = 0.0;
+    for (double v : noteLevels)
+        loudest = std::max (loudest, v);
+
+    // What the latest onset struck together, as notes: a block chord or strum, or one note.
+    if (hopsSinceNote == 0)
+        onsetTones = 0;
+    if (hopsSinceNote <= blockHops)
+        for (int pc = 0; pc < keys::numPitchClasses; ++pc)
+            if (framesSinceAttacked[(size_t) pc] == 0 && noteLevels[(size_t) pc] >= blockNoteShare * loudest)
+                onsetTones |= 1u << pc;
+
+    // Whether the chord shown still sounds: its root, third and any seventh (the fifth is often weak).
+    bool sounds = chord.known() && loudest > 0.0;
+    if (sounds)
+    {
+        const unsigned tones = toneSet (chord.root, chord.type);
+        for (int pc = 0; pc < keys::numPitchClasses; ++pc)
+            if ((tones & (1u << pc)) != 0 && pc != (chord.root + 7) % keys::numPitchClasses
+                && noteLevels[(size_t) pc] < soundingNoteShare * loudest && peakTreble[(size_t) pc] < soundingPeakShare)
+                sounds = false;
+    }
+    framesSinceShownSounded = sounds ? 0 : std::min (framesSinceShownSounded + 1, 1 << 20);
+}
+
+bool ChordFollower::passingNote() const noexcept
+{
+    // A melody note over a chord struck as a block and still sounding is a passing note, however loud and
+    // fresh: one note alone, with no new bass, does not change a chord whose tones all ring on. A new chord
+    // comes with several notes at once, a new bass, or the old one let go. Picked arpeggios never count as
+    // struck blocks, so their chords still change note by note.
+    if (! shownStruckAsBlock || framesSinceBassChange <= newNoteFrames || framesSinceShownSounded > soundingGraceFrames)
+        return false;
+    int attacked = 0;
+    for (int pc = 0; pc < keys::numPitchClasses; ++pc)
+        attacked += framesSinceAttacked[(size_t) pc] <= onsetHops ? 1 : 0;
+    return attacked <= 1;
 }
 
 void ChordFollower::preferStruckSeventh (const chords::ChordEvidence& evidence, chords::ChordMatch& best, bool& decisive) const noexcept

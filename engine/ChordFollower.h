@@ -51,7 +51,8 @@ namespace lira
     up strum over the top strings), do not bring back the names their own tones suggest. Quiet or
     toneless frames, and frames whose newest samples fell far below the rest of the window (a muted
     strum, the hand leaving the strings), change nothing, so the chord is held through rests and muted
-    strums.
+    strums. Nor does one new note alone over a chord struck as a block whose tones still sound, with no new
+    bass: that is a melody's passing note.
 
     A frame's work is done in steps, one every samplesPerStep decimated samples, so no short audio block
     carries a whole frame, yet a frame is done about 4 ms after its window is taken: the name it brings is
@@ -100,6 +101,8 @@ private:
     void listenForNewNotes() noexcept;
     void decide (const chords::ChordEvidence& evidence, const keys::Chroma& noteLevels) noexcept;
     bool toldApart (int root, int type) const noexcept;
+    void followStruckChord (const keys::Chroma& noteLevels) noexcept;
+    bool passingNote() const noexcept;
     void preferStruckSeventh (const chords::ChordEvidence& evidence, chords::ChordMatch& best, bool& decisive) const noexcept;
 
     FollowedChord chord;
@@ -151,5 +154,11 @@ private:
 
     // A challenger to the chord shown, and in how many frames in a row it has won.
     int pendingRoot = -1, pendingType = -1, pendingFrames = 0;
+
+    // The pitch classes the latest onset struck together, whether the chord shown came from such a block,
+    // and how long since its tones last all sounded: what tells a passing note from a new chord.
+    unsigned onsetTones = 0;
+    bool shownStruckAsBlock = false;
+    int framesSinceShownSounded = 1 << 20;
 };
 } // namespace lira

@@ -233,9 +233,9 @@ TEST (ChordFollower, HoldsAStrummedChordThroughUpStrumsAndAMutedStrum)
     }
 }
 
-// Not yet met: a loud melody note a ninth above a piano chord over its low root turns it into a Sus2
-// (the chord's third lies on the bass's fifth overtone and is weakened with the overtones).
-TEST (ChordFollower, DISABLED_APassingNoteDoesNotFlipAHeldChord)
+// The chord's third lies on the low root's fifth overtone, so the transcription weakens it along with the
+// overtones: a loud melody note a ninth above would read as a Sus2 if the struck chord did not hold.
+TEST (ChordFollower, APassingNoteDoesNotFlipAHeldChord)
 {
     // A held C major on the piano; a melody steps D - F - D over it, each note loud and fresh.
     ChordFollower follower;
