@@ -7,6 +7,7 @@
 #include <juce_core/juce_core.h>
 
 #include <algorithm>
+#include <bitset>
 #include <cmath>
 
 namespace lira
@@ -152,14 +153,6 @@ namespace
             if (set == 1u << pc)
                 return pc;
         return -1;
-    }
-
-    int toneCount (unsigned set) noexcept
-    {
-        int count = 0;
-        for (; set != 0; set &= set - 1)
-            ++count;
-        return count;
     }
 
     keys::Chroma normalised (keys::Chroma values) noexcept
@@ -627,7 +620,7 @@ void ChordFollower::decide (const chords::ChordEvidence& evidence, const keys::C
         chord.root = best.root;
         chord.type = best.shape;
         pendingFrames = 0;
-        shownStruckAsBlock = toneCount (onsetTones) >= blockTones;
+        shownStruckAsBlock = (int) std::bitset<keys::numPitchClasses> (onsetTones).count() >= blockTones;
     }
 }
 
@@ -662,8 +655,8 @@ bool ChordFollower::passingNote() const noexcept
 {
     // A melody note over a chord struck as a block and still sounding is a passing note, however loud and
     // fresh: one note alone, with no new bass, does not change a chord whose tones all ring on. A new chord
-    // comes with several notes at once, a new bass, or the old one let go. Picked arpeggios never count as
-    // struck blocks, so their chords still change note by note.
+    // comes with several notes at once, a new bass, or the old one let go. A picked arpeggio's chords seldom
+    // count as struck blocks, so they still change note by note.
     if (! shownStruckAsBlock || framesSinceBassChange <= newNoteFrames || framesSinceShownSounded > soundingGraceFrames)
         return false;
     int attacked = 0;
