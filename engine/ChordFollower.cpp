@@ -86,6 +86,8 @@ namespace
     // A chord that adds one tone to the best name, scoring within this much of it, is taken instead when
     // that tone was attacked lately at least this share of the strongest note attacked with it.
     constexpr double seventhCloseness = 0.03, seventhAttackShare = 0.5;
+    // A seventh or suspended tone is named only when it is a note at least this share of the loudest.
+    constexpr double unheardToneShare = 0.05;
     // A chord struck as a block: at least this many of its pitch classes attacked within this many hops
     // (about 30 ms) of the onset, each heard as a note at least this share of the loudest.
     constexpr int blockTones = 3, blockHops = 3;
@@ -144,6 +146,21 @@ namespace
         for (int t = 0; t < written.toneCount; ++t)
             set |= 1u << ((root + written.tones[(size_t) t]) % keys::numPitchClasses);
         return set;
+    }
+
+    /** The major or minor triad a seventh or suspended chord adds one tone to: its own third's, or the major
+        when it has none. A triad, or a chord without a perfect fifth, is its own. */
+    int plainTriadOf (int type) noexcept
+    {
+        constexpr unsigned fifth = 1u << 7, minorThird = 1u << 3, majorThird = 1u << 4;
+        const unsigned tones = toneSet (0, type);
+        const unsigned third = (tones & minorThird) != 0 ? minorThird : majorThird;
+        if ((tones & fifth) == 0 || (harmony::chords[(size_t) type].toneCount == 3 && (tones & third) != 0))
+            return type;
+        for (int t = 0; t < (int) harmony::chords.size(); ++t)
+            if (toneSet (0, t) == (1u | third | fifth))
+                return t;
+        return type;
     }
 
     /** The pitch class of a set holding just one, or -1. */
@@ -561,6 +578,7 @@ void ChordFollower::decide (const chords::ChordEvidence& evidence, const keys::C
     chords::ChordMatch best = evidence.best (shapes);
     bool decisive = best.score - best.runnerUpScore >= decisiveMargin;
     preferStruckSeventh (evidence, best, decisive);
+    dropUnheardTone (evidence, noteLevels, best);
     if (best.root < 0 || best.score < minimumScore)
     {
         pendingFrames = 0;
@@ -696,6 +714,26 @@ void ChordFollower::preferStruckSeventh (const chords::ChordEvidence& evidence, 
         best = { seventhRoot, seventhType, seventhScore, best.score };
         decisive = true;
     }
+}
+
+void ChordFollower::dropUnheardTone (const chords::ChordEvidence& evidence, const keys::Chroma& noteLevels,
+                                     chords::ChordMatch& best) const noexcept
+{
+    // A seventh or a suspended tone that no note of the transcription holds comes from the peaks alone,
+    // most often a lone string's overtones (the 7th harmonic of a bass note picked before the rest of the
+    // chord reads as its seventh, the 9th as its second): the chord is named as its plain triad, the likelier
+    // guess until that tone is played. On lira_chord_follow this gained triads and cut flips on every seed.
+    if (best.root < 0)
+        return;
+    const int plain = plainTriadOf (best.shape);
+    const int added = onlyToneOf (toneSet (best.root, best.shape) & ~toneSet (best.root, plain));
+    if (added < 0)
+        return;
+    double loudest = 0.0;
+    for (double v : noteLevels)
+        loudest = std::max (loudest, v);
+    if (noteLevels[(size_t) added] < unheardToneShare * loudest)
+        best = { best.root, plain, evidence.score (shapes[(size_t) plain], best.root), best.runnerUpScore };
 }
 
 bool ChordFollower::toldApart (int root, int type) const noexcept

@@ -100,6 +100,7 @@ private:
     void recogniseFrame() noexcept;
     void listenForNewNotes() noexcept;
     void decide (const chords::ChordEvidence& evidence, const keys::Chroma& noteLevels) noexcept;
+    void dropUnheardTone (const chords::ChordEvidence& evidence, const keys::Chroma& noteLevels, chords::ChordMatch& best) const noexcept;
     bool toldApart (int root, int type) const noexcept;
     void followStruckChord (const keys::Chroma& noteLevels) noexcept;
     bool passingNote() const noexcept;

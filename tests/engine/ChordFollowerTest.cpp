@@ -259,6 +259,45 @@ TEST (ChordFollower, APassingNoteDoesNotFlipAHeldChord)
     EXPECT_EQ (changes, 0);
 }
 
+/** A picked arpeggio starts with its bass string alone, whose high overtones fall near a seventh (the 7th
+    harmonic) or a second (the 9th). Until those tones are played, the chord is named at most as the
+    triad on that bass; once they are picked, the seventh or suspended chord is named. */
+TEST (ChordFollower, ALoneBassStringIsNamedNoSeventhOrSuspendedChordUntilThatToneIsPicked)
+{
+    struct Arpeggio
+    {
+        std::vector<int> notes; // picked one after another, each ringing on
+        unsigned seed;          // of the bass string's pluck
+        int root, type;         // the chord they end on
+    };
+    // E7 (E D G# B), Cmaj7 (C B E G), Fm7 (F Eb Ab C) and Bsus4 (B E F# B) from their low strings up; these
+    // bass plucks on their own suit a Sus4 or a Séptima best.
+    const Arpeggio arpeggios[] { { { 40, 62, 68, 71 }, 1u, 4, 2 }, { { 48, 59, 64, 67 }, 7u, 0, 3 },
+                                 { { 41, 51, 56, 60 }, 7u, 5, 4 }, { { 47, 64, 66, 71 }, 1u, 11, 5 } };
+    constexpr double step = 0.4;
+    for (const auto& arpeggio : arpeggios)
+    {
+        std::vector<float> samples ((size_t) (rate * (onset + step * (double) arpeggio.notes.size() + 0.6)), 0.0f);
+        for (size_t i = 0; i < arpeggio.notes.size(); ++i)
+            pluckString (samples, rate, arpeggio.notes[i], onset + step * (double) i, (double) samples.size() / rate, 0.25f,
+                         arpeggio.seed + 100u * (unsigned) i);
+        ChordFollower follower;
+        follower.prepare (rate);
+        constexpr int major = 0;
+        FollowedChord last;
+        follow (follower, samples, rate, 256, [&] (double t, const FollowedChord& c)
+                {
+                    if (t < onset + step)
+                    {
+                        EXPECT_TRUE (! c.known() || (c.root == arpeggio.root && c.type == major))
+                            << "at " << t << " s: " << nameOf (c);
+                    }
+                    last = c;
+                });
+        EXPECT_TRUE (last.root == arpeggio.root && last.type == arpeggio.type) << "ended on " << nameOf (last);
+    }
+}
+
 /** Each rate the host may run at, prepared one after the other on the same follower. */
 TEST (ChordFollower, FollowsAtEveryRateAfterPrepareAndForgetsOnReset)
 {
