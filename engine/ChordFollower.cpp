@@ -88,6 +88,8 @@ namespace
     constexpr double seventhCloseness = 0.03, seventhAttackShare = 0.5;
     // A seventh or suspended tone is named only when it is a note at least this share of the loudest.
     constexpr double unheardToneShare = 0.05;
+    // The notes heard, for naming a chord on its bass: those at least this share of the loudest.
+    constexpr double heardNoteShare = 0.1;
     // A chord struck as a block: at least this many of its pitch classes attacked within this many hops
     // (about 30 ms) of the onset, each heard as a note at least this share of the loudest.
     constexpr int blockTones = 3, blockHops = 3;
@@ -170,6 +172,14 @@ namespace
             if (set == 1u << pc)
                 return pc;
         return -1;
+    }
+
+    double loudestOf (const keys::Chroma& levels) noexcept
+    {
+        double loudest = 0.0;
+        for (double v : levels)
+            loudest = std::max (loudest, v);
+        return loudest;
     }
 
     keys::Chroma normalised (keys::Chroma values) noexcept
@@ -556,10 +566,7 @@ void ChordFollower::listenForNewNotes() noexcept
 
     // The bass changes when the lowest note heard is one just attacked, of another pitch class (the lowest
     // note stands out from the window only a few frames after its attack), and the bass before is gone.
-    int bass = -1;
-    for (int pc = 0; pc < keys::numPitchClasses; ++pc)
-        if (peakBass[(size_t) pc] > 0.0 && (bass < 0 || peakBass[(size_t) pc] > peakBass[(size_t) bass]))
-            bass = pc;
+    const int bass = lowestPitchClass();
     if (bass >= 0 && bass != heldBass && framesSinceAttacked[(size_t) bass] <= bassAttackFrames
         && lowestNoteHz < highestBassHz && (heldBass < 0 || lowNoteSupport[(size_t) heldBass] < bassGoneShare))
     {
@@ -572,12 +579,22 @@ void ChordFollower::listenForNewNotes() noexcept
     }
 }
 
+int ChordFollower::lowestPitchClass() const noexcept
+{
+    int bass = -1;
+    for (int pc = 0; pc < keys::numPitchClasses; ++pc)
+        if (peakBass[(size_t) pc] > 0.0 && (bass < 0 || peakBass[(size_t) pc] > peakBass[(size_t) bass]))
+            bass = pc;
+    return bass;
+}
+
 void ChordFollower::decide (const chords::ChordEvidence& evidence, const keys::Chroma& noteLevels) noexcept
 {
     followStruckChord (noteLevels);
     chords::ChordMatch best = evidence.best (shapes);
     bool decisive = best.score - best.runnerUpScore >= decisiveMargin;
     preferStruckSeventh (evidence, best, decisive);
+    nameOnTheBass (evidence, noteLevels, best);
     dropUnheardTone (evidence, noteLevels, best);
     if (best.root < 0 || best.score < minimumScore)
     {
@@ -644,9 +661,7 @@ void ChordFollower::decide (const chords::ChordEvidence& evidence, const keys::C
 
 void ChordFollower::followStruckChord (const keys::Chroma& noteLevels) noexcept
 {
-    double loudest = 0.0;
-    for (double v : noteLevels)
-        loudest = std::max (loudest, v);
+    const double loudest = loudestOf (noteLevels);
 
     // What the latest onset struck together, as notes: a block chord or strum, or one note.
     if (hopsSinceNote == 0)
@@ -716,6 +731,35 @@ void ChordFollower::preferStruckSeventh (const chords::ChordEvidence& evidence, 
     }
 }
 
+void ChordFollower::nameOnTheBass (const chords::ChordEvidence& evidence, const keys::Chroma& noteLevels,
+                                   chords::ChordMatch& best) const noexcept
+{
+    // A chord picked note by note suits names on other roots before all of it sounds: a bass with its
+    // seventh picked above reads as a Sus2 on the seventh. A name on the bass note that holds every note
+    // heard is the likelier one. An inversion (C/E, Am7/C) has no such name, so it keeps its own; a Sus4
+    // and the Sus2 with the same notes are both right, and the bass tells which is meant. On
+    // lira_chord_follow this cut flips on every seed and left the right time as it was.
+    const int bass = lowestPitchClass();
+    if (best.root < 0 || bass < 0 || bass == best.root)
+        return;
+    const double loudest = loudestOf (noteLevels);
+    unsigned heard = 0;
+    for (int pc = 0; pc < keys::numPitchClasses; ++pc)
+        if (loudest > 0.0 && noteLevels[(size_t) pc] >= heardNoteShare * loudest)
+            heard |= 1u << pc;
+    if ((heard & (1u << bass)) == 0)
+        return;
+    chords::ChordMatch onBass { -1, -1, 0.0, best.runnerUpScore };
+    for (int type = 0; type < (int) shapes.size(); ++type)
+    {
+        const double score = evidence.score (shapes[(size_t) type], bass);
+        if ((heard & ~toneSet (bass, type)) == 0 && (onBass.root < 0 || score > onBass.score))
+            onBass = { bass, type, score, best.runnerUpScore };
+    }
+    if (onBass.root >= 0)
+        best = onBass;
+}
+
 void ChordFollower::dropUnheardTone (const chords::ChordEvidence& evidence, const keys::Chroma& noteLevels,
                                      chords::ChordMatch& best) const noexcept
 {
@@ -729,10 +773,7 @@ void ChordFollower::dropUnheardTone (const chords::ChordEvidence& evidence, cons
     const int added = onlyToneOf (toneSet (best.root, best.shape) & ~toneSet (best.root, plain));
     if (added < 0)
         return;
-    double loudest = 0.0;
-    for (double v : noteLevels)
-        loudest = std::max (loudest, v);
-    if (noteLevels[(size_t) added] < unheardToneShare * loudest)
+    if (noteLevels[(size_t) added] < unheardToneShare * loudestOf (noteLevels))
         best = { best.root, plain, evidence.score (shapes[(size_t) plain], best.root), best.runnerUpScore };
 }
 

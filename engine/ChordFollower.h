@@ -100,6 +100,8 @@ private:
     void recogniseFrame() noexcept;
     void listenForNewNotes() noexcept;
     void decide (const chords::ChordEvidence& evidence, const keys::Chroma& noteLevels) noexcept;
+    int lowestPitchClass() const noexcept;
+    void nameOnTheBass (const chords::ChordEvidence& evidence, const keys::Chroma& noteLevels, chords::ChordMatch& best) const noexcept;
     void dropUnheardTone (const chords::ChordEvidence& evidence, const keys::Chroma& noteLevels, chords::ChordMatch& best) const noexcept;
     bool toldApart (int root, int type) const noexcept;
     void followStruckChord (const keys::Chroma& noteLevels) noexcept;

@@ -298,6 +298,41 @@ TEST (ChordFollower, ALoneBassStringIsNamedNoSeventhOrSuspendedChordUntilThatTon
     }
 }
 
+/** A seventh chord picked from its bass up to its seventh before its third: the bass and the seventh a
+    tone below its octave also suit a Sus2 on the seventh (C# and B in Bsus2). The chord is named on its
+    bass throughout, and ends on the seventh chord once the third is picked. */
+TEST (ChordFollower, ABassAndItsSeventhPickedAloneAreNamedOnTheBass)
+{
+    struct Arpeggio
+    {
+        std::vector<int> notes; // bass, seventh, third, fifth
+        int root;
+    };
+    const Arpeggio arpeggios[] { { { 49, 59, 65, 68 }, 1 }, { { 54, 64, 70, 73 }, 6 },
+                                 { { 45, 55, 61, 64 }, 9 }, { { 46, 56, 62, 65 }, 10 } };
+    constexpr int seventh = 2;
+    constexpr double step = 0.3;
+    for (const auto& arpeggio : arpeggios)
+    {
+        std::vector<float> samples ((size_t) (rate * (onset + step * (double) arpeggio.notes.size() + 0.6)), 0.0f);
+        for (size_t i = 0; i < arpeggio.notes.size(); ++i)
+            pluckString (samples, rate, arpeggio.notes[i], onset + step * (double) i, (double) samples.size() / rate, 0.2f,
+                         3u + 50u * (unsigned) i);
+        ChordFollower follower;
+        follower.prepare (rate);
+        FollowedChord last;
+        follow (follower, samples, rate, 256, [&] (double t, const FollowedChord& c)
+                {
+                    if (c.known())
+                    {
+                        EXPECT_EQ (c.root, arpeggio.root) << "at " << t << " s: " << nameOf (c);
+                    }
+                    last = c;
+                });
+        EXPECT_TRUE (last.root == arpeggio.root && last.type == seventh) << "ended on " << nameOf (last);
+    }
+}
+
 /** Each rate the host may run at, prepared one after the other on the same follower. */
 TEST (ChordFollower, FollowsAtEveryRateAfterPrepareAndForgetsOnReset)
 {
