@@ -39,6 +39,10 @@ namespace lira
     scorer; the templates carry their tones' first overtones, so a plucked triad's overtones do not read
     as a seventh or a suspended chord. A played seventh therefore scores barely above its triad: the
     seventh chord is named when its added tone was just attacked, loud beside the notes struck with it.
+    Nor is a seventh or suspended tone named that no transcribed note holds, and a name on the bass note
+    that holds every note heard is taken over one on another root: the first notes of a picked chord (a
+    bass string alone, whose high overtones suit a Sus4 or a Séptima; a bass and its seventh, which suit a
+    Sus2 on the seventh) are named as the chord on that bass.
     A new chord replaces the one shown only when it wins five frames (about 50 ms) in a row by a margin
     over it and clearly over every other name (three frames when, just after a new note, it wins by far,
     as a fresh strum or struck chord does); half a second after the last new note, as the strings die
