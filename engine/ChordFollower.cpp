@@ -752,8 +752,10 @@ void ChordFollower::nameOnTheBass (const chords::ChordEvidence& evidence, const 
     chords::ChordMatch onBass { -1, -1, 0.0, best.runnerUpScore };
     for (int type = 0; type < (int) shapes.size(); ++type)
     {
+        if ((heard & ~toneSet (bass, type)) != 0)
+            continue;
         const double score = evidence.score (shapes[(size_t) type], bass);
-        if ((heard & ~toneSet (bass, type)) == 0 && (onBass.root < 0 || score > onBass.score))
+        if (onBass.root < 0 || score > onBass.score)
             onBass = { bass, type, score, best.runnerUpScore };
     }
     if (onBass.root >= 0)
