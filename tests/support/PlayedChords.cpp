@@ -181,8 +181,8 @@ std::vector<StruckNote> strum (std::vector<float>& out, double sampleRate, const
     for (size_t s = 0; s < played.size(); ++s)
     {
         const size_t string = played[s];
-        struck.push_back ({ start + step * (double) s, notes[string] });
-        pluckString (out, sampleRate, notes[string], struck.back().time, stops[string], (float) (level * loudness (random)),
+        struck.push_back ({ start + step * (double) s, notes[string], stops[string], (float) (level * loudness (random)) });
+        pluckString (out, sampleRate, notes[string], struck.back().time, stops[string], struck.back().level,
                      seed * 7919u + (unsigned) s);
     }
     return struck;
@@ -300,11 +300,11 @@ PlayedTake playProgression (Playing playing, int chords, double sampleRate, unsi
         int bass = chord.root;
         std::vector<StruckNote> struck;
         std::vector<double> muted;
-        const auto strike = [&struck] (double time, const std::vector<int>& notes)
+        const auto strike = [&struck] (double time, const std::vector<int>& notes, double stop, float level)
         {
             for (int note : notes)
                 if (note >= 0)
-                    struck.push_back ({ time, note });
+                    struck.push_back ({ time, note, stop, level });
         };
         const unsigned noteSeed = seed * 131u + (unsigned) w * 17u;
 
@@ -319,11 +319,11 @@ PlayedTake playProgression (Playing playing, int chords, double sampleRate, unsi
             if (chord.seconds >= 4 * chord.beat - 1e-9 && chance (0.5))
             {
                 pianoChord (out, sampleRate, notes, strikeAt, onset + 2 * chord.beat, level);
-                strike (strikeAt, notes);
+                strike (strikeAt, notes, onset + 2 * chord.beat, level);
                 strikeAt = onset + 2 * chord.beat;
             }
             pianoChord (out, sampleRate, notes, strikeAt, release, level);
-            strike (strikeAt, notes);
+            strike (strikeAt, notes, release, level);
         }
         else
         {
@@ -382,7 +382,7 @@ PlayedTake playProgression (Playing playing, int chords, double sampleRate, unsi
                             }
                     for (const auto& note : strum (out, sampleRate, notes, strokes[s].time, stops, uniform (0.010, 0.040),
                                                    down, gain * (down ? 0.22f : 0.14f), strokeSeed))
-                        strike (note.time, { note.midiNote });
+                        struck.push_back (note);
                 }
             }
             else
@@ -411,9 +411,9 @@ PlayedTake playProgression (Playing playing, int chords, double sampleRate, unsi
                             break;
                         }
                     const double time = p == 0 ? onset : t + p * step + uniform (-0.006, 0.006);
-                    pluckString (out, sampleRate, strings[(size_t) s], time, stop, gain * (float) uniform (0.15, 0.25),
-                                 noteSeed + (unsigned) p * 7u);
-                    strike (time, { strings[(size_t) s] });
+                    const float level = gain * (float) uniform (0.15, 0.25);
+                    pluckString (out, sampleRate, strings[(size_t) s], time, stop, level, noteSeed + (unsigned) p * 7u);
+                    strike (time, { strings[(size_t) s] }, stop, level);
                 }
             }
         }

@@ -24,11 +24,14 @@ std::vector<int> guitarVoicing (int root, int type, int variant);
     right-hand tone. */
 std::vector<int> pianoVoicing (int root, int type, int inversion, bool bassFromInversion);
 
-/** A note as struck: when (seconds) and which (MIDI note). */
+/** A note as struck: when (seconds) and which (MIDI note); and, so the same take can be played on other
+    instruments, when it was let go or damped (seconds) and how loud it was struck (as pluckString's level). */
 struct StruckNote
 {
     double time;
     int midiNote;
+    double stop = 0.0;
+    float level = 0.0f;
 };
 
 /** A strum across the notes (low to high when down, the highest four high to low when up), each string
@@ -69,7 +72,7 @@ struct PlayedSpan
     int type = -1;
     int bassPitchClass = -1; // the lowest note as voiced
     std::vector<StruckNote> struck; // the chord's notes as struck, in time order; none for a rest
-    std::vector<double> muted;      // when muted strums ("chk") fell in it
+    std::vector<double> muted;      // when muted strums ("chk") fell in it, which sound no note
 
     bool rest() const noexcept { return root < 0; }
 };

@@ -1,6 +1,7 @@
 #include "FollowOptions.h"
 #include "FollowReport.h"
 #include "FollowTrace.h"
+#include "SoundfontTake.h"
 #include "engine/ChordFollower.h"
 #include "support/PlayedChords.h"
 #include "tools/common/ToolOptions.h"
@@ -52,6 +53,7 @@ int main (int argc, char** argv)
         std::vector<FollowedAt> timeline;
     };
     std::vector<Traced> traced ((size_t) takes); // the takes of the material to trace
+    std::vector<std::string> errors (perTake.size());
     lira::tools::WorkerPool<lira::ChordFollower> pool (options.threads);
     std::vector<lira::tools::WorkerPool<lira::ChordFollower>::Job> jobs;
     for (size_t k = 0; k < kinds.size(); ++k)
@@ -61,9 +63,16 @@ int main (int argc, char** argv)
             Tallies& tallies = perTake[k * (size_t) takes + (size_t) t];
             const Playing playing = kinds[k].second;
             Traced* trace = options.trace == kinds[k].first ? &traced[(size_t) t] : nullptr;
-            jobs.push_back ([seed, playing, &tallies, trace] (lira::ChordFollower& follower)
+            std::string& error = errors[k * (size_t) takes + (size_t) t];
+            const auto& programs = soundfontPrograms (playing);
+            const int program = programs[(size_t) t % programs.size()];
+            jobs.push_back ([seed, playing, &tallies, trace, &error, program, &options] (lira::ChordFollower& follower)
                             {
-                                const auto take = lira::test::playProgression (playing, chordsPerTake, sampleRate, seed);
+                                auto take = lira::test::playProgression (playing, chordsPerTake, sampleRate, seed);
+                                if (! options.soundfont.empty())
+                                    take.samples = playOnSoundfont (take, options.soundfont, program, sampleRate, error);
+                                if (! error.empty())
+                                    return;
                                 const auto timeline = follow (follower, take.samples);
                                 scoreTake (take.spans, timeline, tallies);
                                 if (trace != nullptr)
@@ -71,6 +80,12 @@ int main (int argc, char** argv)
                             });
         }
     pool.run (jobs);
+    for (const auto& error : errors)
+        if (! error.empty())
+        {
+            std::fprintf (stderr, "lira_chord_follow: %s\n", error.c_str());
+            return 1;
+        }
 
     if (! options.trace.empty())
     {
@@ -89,8 +104,21 @@ int main (int argc, char** argv)
         table.push_back (kind);
     }
 
-    std::printf ("Chord follower on generated progressions: seed %d, %d takes of %d chords per material, %.0f kHz, blocks of %d\n\n",
+    std::printf ("Chord follower on generated progressions: seed %d, %d takes of %d chords per material, %.0f kHz, blocks of %d\n",
                  options.seed, takes, chordsPerTake, sampleRate / 1000.0, blockSize);
+    if (! options.soundfont.empty())
+    {
+        // General MIDI numbers its programs from 1.
+        std::printf ("played on %s, General MIDI programs in turn from take to take:", options.soundfont.c_str());
+        for (const auto& kind : kinds)
+        {
+            std::printf (" %s", kind.first);
+            for (int program : soundfontPrograms (kind.second))
+                std::printf (" %d", program + 1);
+            std::printf (kind.second == Playing::piano ? "\n" : ";");
+        }
+    }
+    std::printf ("\n");
     printTable (table);
     const double seconds = std::chrono::duration<double> (std::chrono::steady_clock::now() - started).count();
     std::printf ("(%.0f s on %d threads)\n", seconds, pool.size());

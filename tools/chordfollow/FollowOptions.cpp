@@ -2,16 +2,24 @@
 
 #include "tools/common/ToolOptions.h"
 
+#include <fstream>
+
 namespace lira::chordfollow
 {
 const char* usageText()
 {
     return "usage: lira_chord_follow [--seed N] [--quick] [--threads N] [--trace strum|arpeggio|piano [--flips]]\n"
+           "                         [--soundfont FILE.sf2]\n"
            "  --seed N      generate other material (default 1)\n"
            "  --quick       a third of the material\n"
            "  --threads N   worker threads (default: one per core)\n"
            "  --trace KIND  also print each chord of that material: its notes as struck and the chords shown\n"
-           "  --flips       trace only the chords with a flip\n";
+           "  --flips       trace only the chords with a flip\n"
+           "  --soundfont FILE.sf2\n"
+           "                play the same notes on that soundfont's guitars (nylon, steel, clean electric) and\n"
+           "                pianos (acoustic, electric) through fluidsynth, in turn from take to take, in place\n"
+           "                of the built-in string and piano synthesis (for example\n"
+           "                /usr/share/sounds/sf2/FluidR3_GM.sf2 from fluid-soundfont-gm)\n";
 }
 
 FollowOptions parseOptions (const std::vector<std::string>& arguments)
@@ -28,6 +36,12 @@ FollowOptions parseOptions (const std::vector<std::string>& arguments)
         {
             if (! tools::parseWholeNumber (arguments[++i], options.seed) || options.seed < 0)
                 options.error = "--seed needs a whole number from 0 up";
+        }
+        else if (arg == "--soundfont" && i + 1 < arguments.size())
+        {
+            options.soundfont = arguments[++i];
+            if (! std::ifstream (options.soundfont).good())
+                options.error = "cannot read the soundfont " + options.soundfont;
         }
         else if (arg == "--flips")
             options.onlyFlips = true;

@@ -13,6 +13,7 @@ struct FollowOptions
     bool quick = false; // a third of the material, for a first look
     std::string trace;  // a kind of material whose chords are printed one by one, with what was shown
     bool onlyFlips = false; // ...only those with a flip
+    std::string soundfont;  // a .sf2 file: the takes are played on its General MIDI guitars and pianos
     std::string error;
 };
 
