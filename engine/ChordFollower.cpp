@@ -648,8 +648,13 @@ void ChordFollower::decide (const chords::ChordEvidence& evidence, const keys::C
     // overtones (its third and fifth): it is not taken. On lira_chord_follow this cut flips on every seed
     // and lost no right time; asking the same of the third lost arpeggios two points.
     const bool rootHeard = noteLevels[(size_t) best.root] > 0.0;
+    // The attack that tells a new chord can go unseen: an instrument whose notes swell in slowly, or a new
+    // note on a harmonic of one still ringing. A chord shown that no longer fits, against a challenger that
+    // keeps winning, changes without it. On lira_chord_follow --soundfont this gained on every instrument,
+    // most on a sustaining electric guitar's arpeggios, whose chords were otherwise often never followed.
+    const bool unseenAttack = shownGone && pendingFrames >= steadyFrames;
     if (pendingFrames >= framesNeeded && best.score - shownScore >= margin && rootHeard
-        && toldApart (best.root, best.shape) && ! passingNote()
+        && (toldApart (best.root, best.shape) || unseenAttack) && ! passingNote()
         && (shownGone || decisive))
     {
         chord.root = best.root;
