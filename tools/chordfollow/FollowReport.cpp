@@ -21,16 +21,18 @@ namespace
             std::snprintf (followText, sizeof followText, "%.0f", 1000.0 * follow);
         else
             std::snprintf (followText, sizeof followText, "never");
-        std::printf ("%-9s %-10s %7d %8.1f %12s %13.1f %11.2f %11.1f %17.1f\n", kind, chordClass, t.chords, right, followText,
+        const double knowableMinutes = t.knowableSeconds / 60.0;
+        std::printf ("%-9s %-10s %7d %8.1f %12s %13.1f %11.2f %11.1f %17.1f %19.2f\n", kind, chordClass, t.chords, right, followText,
                      t.chords > 0 ? 100.0 * inTime / t.chords : 0.0, minutes > 0.0 ? t.flips / minutes : 0.0,
-                     percent (t.knowableSeconds, t.countedSeconds), percent (t.rightKnowableSeconds, t.knowableSeconds));
+                     percent (t.knowableSeconds, t.countedSeconds), percent (t.rightKnowableSeconds, t.knowableSeconds),
+                     knowableMinutes > 0.0 ? t.knowableFlips / knowableMinutes : 0.0);
     }
 } // namespace
 
 void printTable (const std::vector<KindTallies>& kinds)
 {
-    std::printf ("%-9s %-10s %7s %8s %12s %13s %11s %11s %17s\n", "material", "class", "chords", "right %", "follow ms",
-                 "in 150 ms %", "flips/min", "knowable %", "right % knowable");
+    std::printf ("%-9s %-10s %7s %8s %12s %13s %11s %11s %17s %19s\n", "material", "class", "chords", "right %", "follow ms",
+                 "in 150 ms %", "flips/min", "knowable %", "right % knowable", "flips/min knowable");
     Tallies overall {};
     ClassTally everything;
     for (const auto& kind : kinds)
@@ -53,7 +55,8 @@ void printTable (const std::vector<KindTallies>& kinds)
                  "(the chord before a rest counts as held). follow ms: median from onset until the chord is shown for good.\n"
                  "flips/min: changes while the written chord holds, after %.0f ms, but for a first late change onto it.\n"
                  "knowable %%: share of the counted time by which root, third (or suspended tone), seventh and flattened\n"
-                 "fifth have all been struck since the onset; right %% knowable: right %% over that time only.\n"
+                 "fifth have all been struck since the onset; right %% knowable: right %% over that time only;\n"
+                 "flips/min knowable: the flips in that time, per minute of it (flicker once every telling tone sounded).\n"
                  "Targets: right >= 90 %% for triads, >= 80 %% for four-note and suspended chords, follow <= 150 ms, no flips.\n",
                  1000.0 * settle, 1000.0 * settle);
     if (everything.restSeconds > 0.0)

@@ -32,6 +32,7 @@ void ClassTally::add (const ClassTally& other)
     followSeconds.insert (followSeconds.end(), other.followSeconds.begin(), other.followSeconds.end());
     chords += other.chords;
     flips += other.flips;
+    knowableFlips += other.knowableFlips;
     restSeconds += other.restSeconds;
     restHeldSeconds += other.restHeldSeconds;
     restQuietSeconds += other.restQuietSeconds;
@@ -106,7 +107,8 @@ void scoreTake (const std::vector<PlayedSpan>& spans, const std::vector<Followed
             {
                 tally.countedSeconds += length;
                 tally.rightSeconds += right ? length : 0.0;
-                if (at.seconds - length >= knowableAt)
+                const bool knowable = at.seconds - length >= knowableAt;
+                if (knowable)
                 {
                     tally.knowableSeconds += length;
                     tally.rightKnowableSeconds += right ? length : 0.0;
@@ -116,6 +118,7 @@ void scoreTake (const std::vector<PlayedSpan>& spans, const std::vector<Followed
                 if (previous != nullptr && (previous->root != at.chord.root || previous->type != at.chord.type) && ! lateFollow)
                 {
                     ++tally.flips;
+                    tally.knowableFlips += knowable ? 1 : 0;
                     if (flipTimes != nullptr)
                         flipTimes->push_back (at.seconds);
                 }

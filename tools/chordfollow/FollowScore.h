@@ -39,6 +39,7 @@ struct ClassTally
     std::vector<double> followSeconds; // per chord; infinity when it was never followed for good
     int chords = 0;
     int flips = 0; // changes of the followed chord while the written one held, after the settling time
+    int knowableFlips = 0; // ...of them, those in the knowable time: flicker on a chord whose notes have all sounded
 
     double restSeconds = 0.0, restHeldSeconds = 0.0, restQuietSeconds = 0.0;
 
