@@ -652,9 +652,12 @@ void ChordFollower::decide (const chords::ChordEvidence& evidence, const keys::C
     // note on a harmonic of one still ringing. A chord shown that no longer fits, against a challenger that
     // keeps winning, changes without it. On lira_chord_follow --soundfont this gained on every instrument,
     // most on a sustaining electric guitar's arpeggios, whose chords were otherwise often never followed.
+    // Nor is it then a passing note when the lowest note has moved too (C to Am swelling in on an organ keeps
+    // C and E sounding, as a melody note over a held C does, but brings A below them).
     const bool unseenAttack = shownGone && pendingFrames >= steadyFrames;
+    const bool unseenNewBass = unseenAttack && lowestPitchClass() != heldBass;
     if (pendingFrames >= framesNeeded && best.score - shownScore >= margin && rootHeard
-        && (toldApart (best.root, best.shape) || unseenAttack) && ! passingNote()
+        && (toldApart (best.root, best.shape) || unseenAttack) && (! passingNote() || unseenNewBass)
         && (shownGone || decisive))
     {
         chord.root = best.root;

@@ -52,7 +52,9 @@ namespace lira
     shown lacks, or a new bass note (low, attacked, the bass before gone). Attacks are the spectral
     peaks that rose over the last two hops, less those on a harmonic of a lower one, so a picked
     string's twelfth does not read as a new note: notes of the chord shown, picked or strummed again (an
-    up strum over the top strings), do not bring back the names their own tones suggest. Quiet or
+    up strum over the top strings), do not bring back the names their own tones suggest. Notes that swell
+    in slowly bring no such attack: a chord shown that no longer fits what sounds gives way without one to a
+    challenger that keeps winning for about 200 ms. Quiet or
     toneless frames, and frames whose newest samples fell far below the rest of the window (a muted
     strum, the hand leaving the strings), change nothing, so the chord is held through rests and muted
     strums. Nor does one new note alone over a chord struck as a block whose tones still sound, with no new

@@ -163,6 +163,50 @@ TEST (ChordFollower, FollowsAChangeOfChord)
         }
 }
 
+TEST (ChordFollower, FollowsAChordThatSwellsInWithoutAnAttack)
+{
+    // Organ-like tones (four harmonics) that fade in and out over 400 ms: no spectral peak ever rises
+    // fast enough to read as an attack, so nothing tells the new chord's notes as played. The chord shown
+    // must still give way once it no longer fits what sounds.
+    const auto swell = [] (std::vector<float>& out, const std::vector<int>& notes, double from, double to)
+    {
+        constexpr double fade = 0.4;
+        for (int note : notes)
+        {
+            const double hz = 440.0 * std::pow (2.0, (note - 69) / 12.0);
+            for (size_t i = (size_t) (from * rate); i < (size_t) (to * rate) && i < out.size(); ++i)
+            {
+                const double t = (double) i / rate;
+                const double gain = 0.03 * std::min ({ 1.0, (t - from) / fade, (to - t) / fade });
+                double v = 0.0;
+                for (int h = 1; h <= 4; ++h)
+                    v += std::sin (2.0 * M_PI * hz * h * t) / h;
+                out[i] += (float) (gain * v);
+            }
+        }
+    };
+    struct Change
+    {
+        std::vector<int> from, to;
+        int toRoot, toType;
+    };
+    const Change changes[] { { { 48, 52, 55, 60 }, { 45, 52, 57, 60 }, 9, 1 },   // C to Am
+                             { { 50, 54, 57, 62 }, { 43, 50, 55, 59 }, 7, 0 },   // D to G
+                             { { 52, 55, 59, 64 }, { 48, 55, 60, 64 }, 0, 0 } }; // Em to C
+    for (const auto& change : changes)
+    {
+        std::vector<float> samples ((size_t) (5.0 * rate), 0.0f);
+        swell (samples, change.from, 0.1, 2.4);
+        swell (samples, change.to, 2.0, 5.0);
+        ChordFollower follower;
+        follower.prepare (rate);
+        const Played played { samples, { 2.0, 5.0, change.toRoot, change.toType, change.to.front() % 12, {}, {} } };
+        const auto times = followChord (follower, played);
+        EXPECT_LE (times.namedAt, 3.5) << "to " << harmony::noteNames[(size_t) change.toRoot]
+                                       << harmony::chords[(size_t) change.toType].symbol << " ended on " << nameOf (times.last);
+    }
+}
+
 TEST (ChordFollower, HoldsTheChordThroughARestAndAMutedStrumButHearsTheRest)
 {
     ChordFollower follower;
