@@ -68,9 +68,11 @@ std::vector<float> playOnSoundfont (const test::PlayedTake& take, const std::str
         }
     }
 
+    // Whole paths, so a soundfont named like an option is still read as a file.
+    const auto soundfontPath = juce::File::getCurrentWorkingDirectory().getChildFile (juce::String (soundfont)).getFullPathName();
     juce::ChildProcess fluidsynth;
     const juce::StringArray command { "fluidsynth", "-ni", "-q", "-F", audioFile.getFile().getFullPathName(), "-r",
-                                      juce::String (sampleRate), "-g", "0.5", juce::String (soundfont),
+                                      juce::String (sampleRate), "-g", "0.5", soundfontPath,
                                       midiFile.getFile().getFullPathName() };
     if (! fluidsynth.start (command, juce::ChildProcess::wantStdErr))
     {
