@@ -1,5 +1,7 @@
 #include "SoundfontTake.h"
 
+#include "support/Measure.h"
+
 #include <juce_audio_formats/juce_audio_formats.h>
 
 #include <algorithm>
@@ -38,14 +40,6 @@ namespace
         file.setTicksPerQuarterNote (ticksPerQuarter);
         file.addTrack (track);
         return file;
-    }
-
-    double rmsOf (const std::vector<float>& samples)
-    {
-        double sum = 0.0;
-        for (float v : samples)
-            sum += (double) v * v;
-        return samples.empty() ? 0.0 : std::sqrt (sum / (double) samples.size());
     }
 } // namespace
 
@@ -102,8 +96,8 @@ std::vector<float> playOnSoundfont (const test::PlayedTake& take, const std::str
     for (int c = 0; c < rendered.getNumChannels(); ++c)
         for (int i = 0; i < length; ++i)
             mono[(size_t) i] += rendered.getSample (c, i) / (float) rendered.getNumChannels();
-    const double level = rmsOf (mono);
-    const double gain = level > 0.0 ? rmsOf (take.samples) / level : 1.0;
+    const double level = test::rms (mono, 0, length);
+    const double gain = level > 0.0 ? test::rms (take.samples, 0, length) / level : 1.0;
     for (auto& v : mono)
         v = (float) (v * gain);
     return mono;
