@@ -1,6 +1,7 @@
 #include "engine/ChordFollower.h"
 #include "model/HarmonyTables.h"
 #include "support/PlayedChords.h"
+#include "support/Signals.h"
 
 #include <gtest/gtest.h>
 
@@ -173,7 +174,7 @@ TEST (ChordFollower, FollowsAChordThatSwellsInWithoutAnAttack)
         constexpr double fade = 0.4;
         for (int note : notes)
         {
-            const double hz = 440.0 * std::pow (2.0, (note - 69) / 12.0);
+            const double hz = noteToHz (note);
             for (size_t i = (size_t) (from * rate); i < (size_t) (to * rate) && i < out.size(); ++i)
             {
                 const double t = (double) i / rate;
