@@ -1,6 +1,7 @@
 // The chord follower's note transcription: a low note explains its own harmonics, and a played note
 // that falls on one of them is still heard.
 #include "engine/NoteSaliences.h"
+#include "support/Signals.h"
 
 #include <gtest/gtest.h>
 
@@ -15,8 +16,7 @@ namespace
 {
 constexpr double binHz = 6000.0 / 2048.0;
 constexpr double highestHz = 1200.0;
-
-double hzOf (double midiNote) { return 440.0 * std::pow (2.0, (midiNote - 69.0) / 12.0); }
+using test::noteToHz;
 
 /** A frame's partials, turned into its peaks and log spectrum X = log (1 + amplitude) as the follower
     sees them: partials closer than the bins part merge into one peak, their amplitudes added. */
@@ -29,7 +29,7 @@ struct Frame
     /** A plucked-string-like note: harmonics falling as 1/h up to the analysed limit. */
     void addNote (double midiNote, double level)
     {
-        const double f0 = hzOf (midiNote);
+        const double f0 = noteToHz (midiNote);
         for (int h = 1; h * f0 <= highestHz; ++h)
             add (h * f0, level / h);
     }
@@ -38,7 +38,7 @@ struct Frame
         weakest and the twelfth among the strongest. */
     void addPickedNote (double midiNote, double level, double pickPosition)
     {
-        const double f0 = hzOf (midiNote);
+        const double f0 = noteToHz (midiNote);
         for (int h = 1; h * f0 <= highestHz; ++h)
             add (h * f0, level * std::abs (std::sin (h * 3.14159265358979 * pickPosition)));
     }
@@ -150,8 +150,8 @@ TEST (NoteSaliences, AStringWhoseTwelfthTowersOverItsFundamentalIsOneNote)
     for (double note : { 48.0, 52.0, 55.0, 57.0 })
     {
         Frame frame;
-        for (int h = 1; h <= 6 && h * hzOf (note) <= highestHz; ++h)
-            frame.add (h * hzOf (note), 30.0 * partials[h - 1]);
+        for (int h = 1; h <= 6 && h * noteToHz (note) <= highestHz; ++h)
+            frame.add (h * noteToHz (note), 30.0 * partials[h - 1]);
         EXPECT_EQ (frame.pitchClassesHeard(), std::set<int> { (int) note % 12 }) << "note " << note;
     }
 }

@@ -103,7 +103,7 @@ TEST_P (NoAllocation, ProcessBlockNeverAllocatesAfterPrepare)
 
         for (int i = 0; i < 40; ++i, ++block)
         {
-            const int n = sizes[block % std::size (sizes)];
+            const int n = sizes[(size_t) block % std::size (sizes)];
             if (position + n > (int) input.size())
                 position = 0;
             buffer.setSize (channels, n, false, false, true);

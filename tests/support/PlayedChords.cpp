@@ -2,6 +2,7 @@
 
 #include "model/HarmonyTables.h"
 #include "support/BandSynth.h"
+#include "support/Signals.h"
 
 #include <algorithm>
 #include <array>
@@ -54,7 +55,6 @@ namespace
         return all;
     }
 
-    double hz (double midiNote) { return 440.0 * std::pow (2.0, (midiNote - 69.0) / 12.0); }
 
     std::vector<int> chordTones (int root, int type)
     {
@@ -72,7 +72,7 @@ namespace
 void pluckString (std::vector<float>& out, double sampleRate, double midiNote, double start, double stop,
                   float level, unsigned seed)
 {
-    const double f0 = hz (midiNote);
+    const double f0 = noteToHz (midiNote);
     const double loopDelay = sampleRate / f0; // the averaging filter adds half a sample, the all-pass the rest
     const int length = std::max (2, (int) std::floor (loopDelay - 0.6));
     const double fraction = loopDelay - 0.5 - length;
