@@ -95,10 +95,10 @@ INSTANTIATE_TEST_SUITE_P (Octaves, HarmonyInterval,
                           ::testing::Values (IntervalCase { Input::tone, 12 }, IntervalCase { Input::tone, -12 },
                                              IntervalCase { Input::u, 12 }, IntervalCase { Input::u, -12 },
                                              IntervalCase { Input::tone, 7 }, IntervalCase { Input::u, -24 }),
-                          [] (const auto& info)
+                          [] (const auto& testCase)
                           {
                               std::ostringstream name;
-                              name << info.param;
+                              name << testCase.param;
                               return name.str();
                           });
 

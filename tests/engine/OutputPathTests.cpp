@@ -81,5 +81,5 @@ INSTANTIATE_TEST_SUITE_P (LayoutsRatesAndSettings, DryPath, ::testing::Values (
     DryPathCase { "BypassEngagedWhilePlaying", { 48000.0, 512, 2, 2 }, 512, Setting::bypassWhilePlaying, 0.0f, 1.0f },
     DryPathCase { "VoicesOffKeepTheDryVoiceAtUnity", { 48000.0, 512, 2, 2 }, 512, Setting::voicesOff, 0.0f, 1.0f },
     DryPathCase { "VoicesOffWithHarmoniesOnlyIsSilent", { 48000.0, 512, 2, 2 }, 512, Setting::voicesOff, 1.0f, 0.0f }),
-    [] (const ::testing::TestParamInfo<DryPathCase>& info) { return std::string (info.param.name); });
+    [] (const ::testing::TestParamInfo<DryPathCase>& testCase) { return std::string (testCase.param.name); });
 } // namespace

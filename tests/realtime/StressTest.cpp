@@ -230,4 +230,4 @@ TEST_P (Stress, SurvivesHostileStreamsAndKeepsAnExactBypass)
 
 INSTANTIATE_TEST_SUITE_P (Layouts, Stress,
                           ::testing::Values (Layout { "mono", 1, 1 }, Layout { "stereo", 2, 2 }, Layout { "monoToStereo", 1, 2 }),
-                          [] (const auto& info) { return std::string (info.param.name); });
+                          [] (const auto& testCase) { return std::string (testCase.param.name); });
