@@ -69,6 +69,12 @@ namespace
     // shown: one of its tones the chord shown lacks, or a new bass note. Notes of the chord shown, picked or
     // struck again, change nothing.
     constexpr int newNoteFrames = 32;
+    // A tone that tells is also a note the transcription hears, at least this share of the loudest: a
+    // freshly struck string's upper partials can rise like a note of their own, but the note they belong
+    // to explains them. The lowest note is exempt: a low string's fundamental is often too weak for the
+    // transcription, and the bass is judged by its own harmonics. On lira_chord_follow this cut flips on
+    // every seed and every soundfont tried, for a tenth of a point of right time or less on average.
+    constexpr double tellingNoteShare = 0.25;
     // What counts as an attack: a spectral peak that at least doubled over the last two hops (one hop is
     // too short for a note to fill the window's falling end) and rose by this share of the frame's loudest
     // bin; of the notes attacked together, those within this share of the strongest attack.
@@ -657,7 +663,7 @@ void ChordFollower::decide (const chords::ChordEvidence& evidence, const keys::C
     const bool unseenAttack = shownGone && pendingFrames >= steadyFrames;
     const bool unseenNewBass = unseenAttack && lowestPitchClass() != heldBass;
     if (pendingFrames >= framesNeeded && best.score - shownScore >= margin && rootHeard
-        && (toldApart (best.root, best.shape) || unseenAttack) && (! passingNote() || unseenNewBass)
+        && (toldApart (best.root, best.shape, noteLevels) || unseenAttack) && (! passingNote() || unseenNewBass)
         && (shownGone || decisive))
     {
         chord.root = best.root;
@@ -787,7 +793,7 @@ void ChordFollower::dropUnheardTone (const chords::ChordEvidence& evidence, cons
         best = { best.root, plain, evidence.score (shapes[(size_t) plain], best.root), best.runnerUpScore };
 }
 
-bool ChordFollower::toldApart (int root, int type) const noexcept
+bool ChordFollower::toldApart (int root, int type, const keys::Chroma& noteLevels) const noexcept
 {
     // A strum up across the top strings, a re-struck chord or a lone picked string often briefly suits
     // another name made of the chord's own tones (the top of A7 is C#dim): only an attack of a tone the
@@ -800,8 +806,11 @@ bool ChordFollower::toldApart (int root, int type) const noexcept
     if (framesSinceBassChange <= newNoteFrames && (heldBass == root || (shown & (1u << heldBass)) == 0))
         return true;
     const unsigned telling = toneSet (root, type) & ~shown;
+    const double loudest = loudestOf (noteLevels);
+    const int bass = lowestPitchClass();
     for (int pc = 0; pc < keys::numPitchClasses; ++pc)
-        if ((telling & (1u << pc)) != 0 && framesSinceAttacked[(size_t) pc] <= newNoteFrames)
+        if ((telling & (1u << pc)) != 0 && framesSinceAttacked[(size_t) pc] <= newNoteFrames
+            && (pc == bass || noteLevels[(size_t) pc] >= tellingNoteShare * loudest))
             return true;
     return false;
 }

@@ -49,10 +49,11 @@ namespace lira
     away, it needs a much larger margin; a seventh added to the triad shown, or dropped from it, needs
     only half the margin, as does a challenger that has kept winning for about 200 ms. And it changes
     only shortly after an attack that tells the new name from the one shown: one of its tones the chord
-    shown lacks, or a new bass note (low, attacked, the bass before gone). Attacks are the spectral
-    peaks that rose over the last two hops, less those on a harmonic of a lower one, so a picked
-    string's twelfth does not read as a new note: notes of the chord shown, picked or strummed again (an
-    up strum over the top strings), do not bring back the names their own tones suggest. Notes that swell
+    shown lacks, attacked and heard as a note, or a new bass note (low, attacked, the bass before gone).
+    Attacks are the spectral peaks that rose over the last two hops, less those on a harmonic of a lower
+    one, so a picked string's twelfth does not read as a new note: notes of the chord shown, picked or
+    strummed again (an up strum over the top strings), do not bring back the names their own tones
+    suggest; nor do the upper partials that rise with them, which no note holds. Notes that swell
     in slowly bring no such attack: a chord shown that no longer fits what sounds gives way without one to a
     challenger that keeps winning for about 200 ms. Quiet or
     toneless frames, and frames whose newest samples fell far below the rest of the window (a muted
@@ -109,7 +110,7 @@ private:
     int lowestPitchClass() const noexcept;
     void nameOnTheBass (const chords::ChordEvidence& evidence, const keys::Chroma& noteLevels, chords::ChordMatch& best) const noexcept;
     void dropUnheardTone (const chords::ChordEvidence& evidence, const keys::Chroma& noteLevels, chords::ChordMatch& best) const noexcept;
-    bool toldApart (int root, int type) const noexcept;
+    bool toldApart (int root, int type, const keys::Chroma& noteLevels) const noexcept;
     void followStruckChord (const keys::Chroma& noteLevels) noexcept;
     bool passingNote() const noexcept;
     void preferStruckSeventh (const chords::ChordEvidence& evidence, chords::ChordMatch& best, bool& decisive) const noexcept;

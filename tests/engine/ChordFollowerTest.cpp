@@ -304,6 +304,32 @@ TEST (ChordFollower, APassingNoteDoesNotFlipAHeldChord)
     EXPECT_EQ (changes, 0);
 }
 
+// In a strummed take, Gmaj7 (G2 F#3 B3 D4) struck down and, a second later, struck again: the fresh
+// strings' upper partials rise with their attack, some on A# and C#, the tones that would make the chord
+// Gdim. They rose like notes, but no note is heard there, so they tell no new chord.
+TEST (ChordFollower, PartialsRisingWithARestrikeDoNotFlipAHeldChord)
+{
+    const auto take = playProgression (Playing::strum, 24, rate, 2011u);
+    const auto held = std::find_if (take.spans.begin(), take.spans.end(),
+                                    [] (const PlayedSpan& s) { return s.root == 7 && s.type == 3 && s.start > 10.0; });
+    ASSERT_NE (held, take.spans.end());
+
+    ChordFollower follower;
+    follower.prepare (rate);
+    int changes = 0;
+    FollowedChord shown;
+    follow (follower, take.samples, rate, 256, [&] (double t, const FollowedChord& c)
+            {
+                if (t > held->start + followDeadline && t < held->end)
+                {
+                    EXPECT_TRUE (namesPlayedChord (c.root, c.type, *held)) << "at " << t - held->start << " s: " << nameOf (c);
+                    changes += shown.known() && (shown.root != c.root || shown.type != c.type) ? 1 : 0;
+                    shown = c;
+                }
+            });
+    EXPECT_EQ (changes, 0);
+}
+
 /** A picked arpeggio starts with its bass string alone, whose high overtones fall near a seventh (the 7th
     harmonic) or a second (the 9th). Until those tones are played, the chord is named at most as the
     triad on that bass; once they are picked, the seventh or suspended chord is named. */
