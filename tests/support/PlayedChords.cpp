@@ -55,7 +55,6 @@ namespace
         return all;
     }
 
-
     std::vector<int> chordTones (int root, int type)
     {
         const auto& chord = harmony::chordAt (type);
