@@ -53,13 +53,12 @@ namespace lira
     Attacks are the spectral peaks that rose over the last two hops, less those on a harmonic of a lower
     one, so a picked string's twelfth does not read as a new note: notes of the chord shown, picked or
     strummed again (an up strum over the top strings), do not bring back the names their own tones
-    suggest; nor do the upper partials that rise with them, which no note holds. Notes that swell
-    in slowly bring no such attack: a chord shown that no longer fits what sounds gives way without one to a
-    challenger that keeps winning for about 200 ms. Quiet or
-    toneless frames, and frames whose newest samples fell far below the rest of the window (a muted
-    strum, the hand leaving the strings), change nothing, so the chord is held through rests and muted
-    strums. Nor does one new note alone over a chord struck as a block whose tones still sound, with no new
-    bass: that is a melody's passing note.
+    suggest; nor do the upper partials that rise with them, which no note holds. Notes that swell in
+    slowly bring no such attack: a chord shown that no longer fits what sounds gives way without one to a
+    challenger that keeps winning for about 200 ms. Quiet or toneless frames, and frames whose newest
+    samples fell far below the rest of the window (a muted strum, the hand leaving the strings), change
+    nothing, so the chord is held through rests and muted strums. Nor does one new note alone over a
+    chord struck as a block whose tones still sound, with no new bass: that is a melody's passing note.
 
     A frame's work is done in steps, one every samplesPerStep decimated samples, so no short audio block
     carries a whole frame, yet a frame is done about 4 ms after its window is taken: the name it brings is

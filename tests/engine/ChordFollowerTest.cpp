@@ -39,6 +39,26 @@ namespace
         }
     }
 
+    /** Follows the signal from a fresh follower and checks the chord while it is held: every block from
+        followDeadline after the span's start until its end must show a name right for it (`what` tells the
+        case in a failure). Returns how often the name shown changed in that time. */
+    int changesWhileHeld (const std::vector<float>& signal, const PlayedSpan& span, const std::string& what = {})
+    {
+        ChordFollower follower;
+        follower.prepare (rate);
+        int changes = 0;
+        FollowedChord shown;
+        follow (follower, signal, rate, 256, [&] (double t, const FollowedChord& c)
+                {
+                    if (t <= span.start + followDeadline || t > span.end)
+                        return;
+                    EXPECT_TRUE (namesPlayedChord (c.root, c.type, span)) << what << " at " << t << " s: " << nameOf (c);
+                    changes += shown.known() && (shown.root != c.root || shown.type != c.type) ? 1 : 0;
+                    shown = c;
+                });
+        return changes;
+    }
+
     struct Played
     {
         std::vector<float> samples;
@@ -238,8 +258,6 @@ TEST (ChordFollower, HoldsAStrummedChordThroughUpStrumsAndAMutedStrum)
     };
     for (const Held held : { Held { 9, 2, 1 }, Held { 11, 4, 1 }, Held { 0, 2, 1 }, Held { 5, 1, 0 }, Held { 0, 7, 2 } })
     {
-        ChordFollower follower;
-        follower.prepare (rate);
         const auto notes = guitarVoicing (held.root, held.type, held.variant);
         Played played { std::vector<float> ((size_t) (3.0 * rate), 0.0f), { onset, 3.0, held.root, held.type, -1, {}, {} } };
         for (int n : notes)
@@ -262,19 +280,8 @@ TEST (ChordFollower, HoldsAStrummedChordThroughUpStrumsAndAMutedStrum)
         mutedStrum (played.samples, rate, notes, 1.6, 0.2f, 14u);
         strum (played.samples, rate, notes, 2.0, 2.8, 0.02, true, 0.2f, 15u);
 
-        int changes = 0;
-        FollowedChord shown;
-        follow (follower, played.samples, rate, 256, [&] (double t, const FollowedChord& c)
-                {
-                    if (t <= onset + followDeadline)
-                        return;
-                    EXPECT_TRUE (namesPlayedChord (c.root, c.type, played.span))
-                        << harmony::noteNames[(size_t) held.root] << harmony::chords[(size_t) held.type].symbol << " at " << t
-                        << " s: " << nameOf (c);
-                    changes += shown.known() && (shown.root != c.root || shown.type != c.type) ? 1 : 0;
-                    shown = c;
-                });
-        EXPECT_EQ (changes, 0) << harmony::noteNames[(size_t) held.root] << harmony::chords[(size_t) held.type].symbol;
+        const std::string what = std::string (harmony::noteNames[(size_t) held.root]) + harmony::chords[(size_t) held.type].symbol;
+        EXPECT_EQ (changesWhileHeld (played.samples, played.span, what), 0) << what;
     }
 }
 
@@ -283,25 +290,12 @@ TEST (ChordFollower, HoldsAStrummedChordThroughUpStrumsAndAMutedStrum)
 TEST (ChordFollower, APassingNoteDoesNotFlipAHeldChord)
 {
     // A held C major on the piano; a melody steps D - F - D over it, each note loud and fresh.
-    ChordFollower follower;
-    follower.prepare (rate);
     auto played = playChord (0, 0, false, rate, 3.0, 3.2);
     pianoChord (played.samples, rate, { 74 }, 1.0, 1.4, 0.12f);
     pianoChord (played.samples, rate, { 77 }, 1.4, 1.8, 0.12f);
     pianoChord (played.samples, rate, { 74 }, 1.8, 2.2, 0.12f);
 
-    int changes = 0;
-    FollowedChord shown;
-    follow (follower, played.samples, rate, 256, [&] (double t, const FollowedChord& c)
-            {
-                if (t > onset + followDeadline)
-                {
-                    EXPECT_TRUE (namesPlayedChord (c.root, c.type, played.span)) << "at " << t << " s: " << nameOf (c);
-                    changes += shown.known() && (shown.root != c.root || shown.type != c.type) ? 1 : 0;
-                    shown = c;
-                }
-            });
-    EXPECT_EQ (changes, 0);
+    EXPECT_EQ (changesWhileHeld (played.samples, played.span), 0);
 }
 
 // In a strummed take, Gmaj7 (G2 F#3 B3 D4) struck down and, a second later, struck again: the fresh
@@ -313,21 +307,7 @@ TEST (ChordFollower, PartialsRisingWithARestrikeDoNotFlipAHeldChord)
     const auto held = std::find_if (take.spans.begin(), take.spans.end(),
                                     [] (const PlayedSpan& s) { return s.root == 7 && s.type == 3 && s.start > 10.0; });
     ASSERT_NE (held, take.spans.end());
-
-    ChordFollower follower;
-    follower.prepare (rate);
-    int changes = 0;
-    FollowedChord shown;
-    follow (follower, take.samples, rate, 256, [&] (double t, const FollowedChord& c)
-            {
-                if (t > held->start + followDeadline && t < held->end)
-                {
-                    EXPECT_TRUE (namesPlayedChord (c.root, c.type, *held)) << "at " << t - held->start << " s: " << nameOf (c);
-                    changes += shown.known() && (shown.root != c.root || shown.type != c.type) ? 1 : 0;
-                    shown = c;
-                }
-            });
-    EXPECT_EQ (changes, 0);
+    EXPECT_EQ (changesWhileHeld (take.samples, *held), 0);
 }
 
 /** A picked arpeggio starts with its bass string alone, whose high overtones fall near a seventh (the 7th
