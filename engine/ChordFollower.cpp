@@ -377,8 +377,15 @@ void ChordFollower::takeLogMagnitudes() noexcept
     std::swap (magnitudes, previousMagnitudes);
     for (int k = lowBin; k <= highBin; ++k)
     {
-        magnitudes[(size_t) k] = std::abs (frameSpectrum[(size_t) k]);
-        logMagnitudes[(size_t) k] = (float) std::log (1.0 + scale * magnitudes[(size_t) k]);
+        const float m = std::abs (frameSpectrum[(size_t) k]), before = earlierMagnitudes[(size_t) k];
+        magnitudes[(size_t) k] = m;
+        // A partial that fell over the last two hops counts by the square root of the share it kept: the
+        // chord before, let go or damped, leaves the evidence sooner than the window alone lets it, while a
+        // note struck or held counts in full. On lira_chord_follow this cut flips on the built-in instruments
+        // and on both soundfonts, right time a little up; the share itself gained more on the soundfonts but
+        // lost a change of chord told only by its new bass (Cmaj7 to Em on the guitar).
+        const float kept = before > m ? std::sqrt (m / before) : 1.0f;
+        logMagnitudes[(size_t) k] = (float) std::log (1.0 + scale * m * kept);
     }
 }
 

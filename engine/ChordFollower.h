@@ -24,7 +24,8 @@ namespace lira
     far worse, longer ones follow later. So the window is asymmetric, a long rise and a short fall (32 ms):
     the newest samples weigh most, and a new chord wins about 20 ms sooner than with a Hann window of the
     same length, which also gained right time on every seed of lira_chord_follow. The zero padding only
-    places the peaks more finely.
+    places the peaks more finely. A partial that fell over the last two hops counts less, so the chord
+    before, once let go, gives way sooner than the window alone would let it.
 
     Two treble chromas are taken from the peaks and averaged. One is an approximate transcription
     (NoteSaliences): each note takes from the peaks what its harmonic series explains, so a bass note's
