@@ -381,9 +381,9 @@ void ChordFollower::takeLogMagnitudes() noexcept
         magnitudes[(size_t) k] = m;
         // A partial that fell over the last two hops counts by the square root of the share it kept: the
         // chord before, let go or damped, leaves the evidence sooner than the window alone lets it, while a
-        // note struck or held counts in full. On lira_chord_follow this cut flips on the built-in instruments
-        // and on both soundfonts, right time a little up; the share itself gained more on the soundfonts but
-        // lost a change of chord told only by its new bass (Cmaj7 to Em on the guitar).
+        // note struck or held counts in full. On lira_chord_follow this cut flips on average on the built-in
+        // instruments and on both soundfonts, right time a little up; the share itself gained more on the
+        // soundfonts but lost a change of chord told only by its new bass (Cmaj7 to Em on the guitar).
         const float kept = before > m ? std::sqrt (m / before) : 1.0f;
         logMagnitudes[(size_t) k] = (float) std::log (1.0 + scale * m * kept);
     }
