@@ -303,7 +303,7 @@ TEST (ChordFollower, APassingNoteDoesNotFlipAHeldChord)
 // Gdim. They rose like notes, but no note is heard there, so they tell no new chord.
 TEST (ChordFollower, PartialsRisingWithARestrikeDoNotFlipAHeldChord)
 {
-    const auto take = playProgression (Playing::strum, 24, rate, 2011u);
+    const auto take = playProgression (Playing::strum, 24, rate, 2011u, 0.0); // bright strings, whose partials rise like notes
     const auto held = std::find_if (take.spans.begin(), take.spans.end(),
                                     [] (const PlayedSpan& s) { return s.root == 7 && s.type == 3 && s.start > 10.0; });
     ASSERT_NE (held, take.spans.end());

@@ -15,6 +15,7 @@ namespace
 {
     constexpr std::array<int, 6> openStrings { 40, 45, 50, 55, 59, 64 }; // E2 A2 D3 G3 B3 E4
     constexpr int x = -1;                                                 // a string not played
+    constexpr double pi = 3.14159265358979323846;
     using Frets = std::array<int, 6>;
 
     /** A fingering: frets above the barre (or the nut) and the pitch class it is the root of when the
@@ -69,7 +70,7 @@ namespace
 } // namespace
 
 void pluckString (std::vector<float>& out, double sampleRate, double midiNote, double start, double stop,
-                  float level, unsigned seed)
+                  float level, unsigned seed, double toneCorner)
 {
     const double f0 = noteToHz (midiNote);
     const double loopDelay = sampleRate / f0; // the averaging filter adds half a sample, the all-pass the rest
@@ -89,6 +90,21 @@ void pluckString (std::vector<float>& out, double sampleRate, double midiNote, d
     double smoothed = 0.0;
     for (auto& v : ring)
         v = smoothed = (1.0 - darkness) * noise (random) + darkness * smoothed;
+    if (toneCorner > 0.0)
+    {
+        // A one-pole low-pass run round the loop until it settles, so the period stays seamless; the mean
+        // it leaves is taken out, as a string has no offset to ring.
+        const double pole = std::exp (-2.0 * pi * toneCorner * f0 / sampleRate);
+        const std::vector<double> flat (ring);
+        double y = 0.0, mean = 0.0;
+        for (int pass = 0; pass < 4; ++pass)
+            for (int i = 0; i < length; ++i)
+                y = ring[(size_t) i] = pole * y + (1.0 - pole) * flat[(size_t) i];
+        for (double v : ring)
+            mean += v;
+        for (auto& v : ring)
+            v -= mean / length;
+    }
     const int pick = std::max (1, (int) (length * (0.1 + 0.15 * random() / (double) random.max())));
     std::vector<double> combed (ring);
     for (int i = 0; i < length; ++i)
@@ -164,7 +180,8 @@ std::vector<bool> strummedStrings (const std::vector<int>& notes, bool down)
 }
 
 std::vector<StruckNote> strum (std::vector<float>& out, double sampleRate, const std::vector<int>& notes, double start,
-                               const std::vector<double>& stops, double spread, bool down, float level, unsigned seed)
+                               const std::vector<double>& stops, double spread, bool down, float level, unsigned seed,
+                               double toneCorner)
 {
     const auto hit = strummedStrings (notes, down);
     std::vector<size_t> played; // string indices in the order the pick meets them
@@ -182,15 +199,16 @@ std::vector<StruckNote> strum (std::vector<float>& out, double sampleRate, const
         const size_t string = played[s];
         struck.push_back ({ start + step * (double) s, notes[string], stops[string], (float) (level * loudness (random)) });
         pluckString (out, sampleRate, notes[string], struck.back().time, stops[string], struck.back().level,
-                     seed * 7919u + (unsigned) s);
+                     seed * 7919u + (unsigned) s, toneCorner);
     }
     return struck;
 }
 
 std::vector<StruckNote> strum (std::vector<float>& out, double sampleRate, const std::vector<int>& notes, double start,
-                               double stop, double spread, bool down, float level, unsigned seed)
+                               double stop, double spread, bool down, float level, unsigned seed, double toneCorner)
 {
-    return strum (out, sampleRate, notes, start, std::vector<double> (notes.size(), stop), spread, down, level, seed);
+    return strum (out, sampleRate, notes, start, std::vector<double> (notes.size(), stop), spread, down, level, seed,
+                  toneCorner);
 }
 
 void mutedStrum (std::vector<float>& out, double sampleRate, const std::vector<int>& notes, double start,
@@ -240,7 +258,7 @@ bool namesPlayedChord (int root, int type, const PlayedSpan& played)
     return ! bassIsSomeRoot || root == played.bassPitchClass;
 }
 
-PlayedTake playProgression (Playing playing, int chords, double sampleRate, unsigned seed)
+PlayedTake playProgression (Playing playing, int chords, double sampleRate, unsigned seed, std::optional<double> toneCorner)
 {
     std::mt19937 random (seed);
     const auto uniform = [&random] (double lo, double hi) { return std::uniform_real_distribution<double> (lo, hi) (random); };
@@ -281,6 +299,13 @@ PlayedTake playProgression (Playing playing, int chords, double sampleRate, unsi
     take.samples.assign ((size_t) (total * sampleRate), 0.0f);
     auto& out = take.samples;
     const float gain = (float) std::pow (10.0, uniform (-14.0, 0.0) / 20.0); // how loud the source comes in
+    // Each take's guitar has a tone of its own, from warm (plucked with a finger: the partials fall about as
+    // the harmonic number, as a plucked string's force on the bridge does) to bright (a hard pick: the low
+    // partials start alike, the fundamental often weaker than its overtones). Drawn apart from the
+    // progression, so the same seed plays the same chords on any tone.
+    std::mt19937 toneRandom (seed ^ 0x9e3779b9u);
+    const double drawnTone = 0.5 * std::pow (8.0, std::uniform_real_distribution<double> (0.0, 1.0) (toneRandom));
+    const double tone = toneCorner.value_or (drawnTone);
 
     double t = 0.4;
     for (size_t w = 0; w < written.size(); ++w)
@@ -380,7 +405,7 @@ PlayedTake playProgression (Playing playing, int chords, double sampleRate, unsi
                                 break;
                             }
                     for (const auto& note : strum (out, sampleRate, notes, strokes[s].time, stops, uniform (0.010, 0.040),
-                                                   down, gain * (down ? 0.22f : 0.14f), strokeSeed))
+                                                   down, gain * (down ? 0.22f : 0.14f), strokeSeed, tone))
                         struck.push_back (note);
                 }
             }
@@ -411,7 +436,8 @@ PlayedTake playProgression (Playing playing, int chords, double sampleRate, unsi
                         }
                     const double time = p == 0 ? onset : t + p * step + uniform (-0.006, 0.006);
                     const float level = gain * (float) uniform (0.15, 0.25);
-                    pluckString (out, sampleRate, strings[(size_t) s], time, stop, level, noteSeed + (unsigned) p * 7u);
+                    pluckString (out, sampleRate, strings[(size_t) s], time, stop, level, noteSeed + (unsigned) p * 7u,
+                                 tone);
                     strike (time, { strings[(size_t) s] }, stop, level);
                 }
             }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <vector>
 
 namespace lira::test
@@ -10,9 +11,12 @@ namespace lira::test
 
 /** One plucked string by extended Karplus-Strong (fractional delay, loop low-pass, pick position), added
     into out from `start` (seconds); from `stop` on the string is damped by the player's hand and dies in
-    a few tens of milliseconds. */
+    a few tens of milliseconds. The excitation is noise, so with toneCorner 0 every low partial starts as
+    strong as the pick position lets it, a bright string whose fundamental is often its weakest; from
+    toneCorner times the fundamental up it falls by 6 dB an octave (at 0.5 about as the harmonic number,
+    as a plucked string's force on the bridge falls). */
 void pluckString (std::vector<float>& out, double sampleRate, double midiNote, double start, double stop,
-                  float level, unsigned seed);
+                  float level, unsigned seed, double toneCorner = 0.0);
 
 /** The MIDI notes of a guitar fingering of root (0..11, C..B) and chord type, low string first, -1 for a
     string not played. Variants pick among open, E-, A- and D-shape barre fingerings (and a few slash
@@ -36,13 +40,15 @@ struct StruckNote
 
 /** A strum across the notes (low to high when down, the highest four high to low when up), each string
     starting `spread` seconds later than the previous; each string struck rings until its entry in `stops`
-    (as the notes are indexed). Returns the notes as struck. */
+    (as the notes are indexed), plucked with pluckString's toneCorner. Returns the notes as struck. */
 std::vector<StruckNote> strum (std::vector<float>& out, double sampleRate, const std::vector<int>& notes, double start,
-                               const std::vector<double>& stops, double spread, bool down, float level, unsigned seed);
+                               const std::vector<double>& stops, double spread, bool down, float level, unsigned seed,
+                               double toneCorner = 0.0);
 
 /** The same strum with every string ringing until `stop`. */
 std::vector<StruckNote> strum (std::vector<float>& out, double sampleRate, const std::vector<int>& notes, double start,
-                               double stop, double spread, bool down, float level, unsigned seed);
+                               double stop, double spread, bool down, float level, unsigned seed,
+                               double toneCorner = 0.0);
 
 /** Which of the notes (as indexed, -1 for a string not played) a strum strikes: all when down, the highest
     four when up. */
@@ -90,6 +96,9 @@ struct PlayedTake
 
 /** A progression of `chords` chords (types in turn through all eight from a random one, roots at random,
     no chord repeated), played in the given way at a tempo between 70 and 160 bpm that changes every few
-    chords, each chord 1 to 4 beats long, with an occasional rest of a beat or two. Same seed, same take. */
-PlayedTake playProgression (Playing playing, int chords, double sampleRate, unsigned seed);
+    chords, each chord 1 to 4 beats long, with an occasional rest of a beat or two. A guitar take's strings
+    have one tone throughout (pluckString's toneCorner): the one given, or else one drawn from the seed
+    anywhere from warm to bright (0.5 to 4). Same seed, same take. */
+PlayedTake playProgression (Playing playing, int chords, double sampleRate, unsigned seed,
+                            std::optional<double> toneCorner = std::nullopt);
 } // namespace lira::test
