@@ -89,6 +89,7 @@ namespace
     // longer rings: its low peak holds less than this share of the best-supported one's support.
     constexpr int bassAttackFrames = 8;
     constexpr double highestBassHz = 220.0, bassGoneShare = 0.1;
+    constexpr double lowerBassRatio = 0.97; // a lower note, not the same one tuned a little flat
     // A chord that adds one tone to the best name, scoring within this much of it, is taken instead when
     // that tone was attacked lately at least this share of the strongest note attacked with it.
     constexpr double seventhCloseness = 0.03, seventhAttackShare = 0.5;
@@ -269,6 +270,7 @@ void ChordFollower::reset() noexcept
     framesSinceAttacked.fill (1 << 20);
     attackShares = {};
     heldBass = -1;
+    heldBassHz = 0.0;
     framesSinceBassChange = 1 << 20;
     framesSinceAttack = 1 << 20;
     onsetTones = 0;
@@ -579,11 +581,19 @@ void ChordFollower::listenForNewNotes() noexcept
 
     // The bass changes when the lowest note heard is one just attacked, of another pitch class (the lowest
     // note stands out from the window only a few frames after its attack), and the bass before is gone.
+    // A bass just taken also gives way to a lower note attacked no later than it: a strum's low string,
+    // whose fundamental fills the window more slowly than the next string's, often stands out a frame or
+    // two after it (F under A in the F that follows Dm7, which only its bass tells apart).
     const int bass = lowestPitchClass();
+    const bool lowerThanJustTaken = bass >= 0 && framesSinceBassChange <= bassAttackFrames
+                                    && framesSinceAttacked[(size_t) bass] >= framesSinceBassChange
+                                    && lowestNoteHz < lowerBassRatio * heldBassHz;
     if (bass >= 0 && bass != heldBass && framesSinceAttacked[(size_t) bass] <= bassAttackFrames
-        && lowestNoteHz < highestBassHz && (heldBass < 0 || lowNoteSupport[(size_t) heldBass] < bassGoneShare))
+        && lowestNoteHz < highestBassHz
+        && (heldBass < 0 || lowNoteSupport[(size_t) heldBass] < bassGoneShare || lowerThanJustTaken))
     {
         heldBass = bass;
+        heldBassHz = lowestNoteHz;
         framesSinceBassChange = 0;
     }
     else

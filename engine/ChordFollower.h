@@ -161,6 +161,7 @@ private:
     std::array<int, keys::numPitchClasses> framesSinceAttacked {};
     keys::Chroma attackShares {}; // each pitch class's last attack against the strongest note attacked with it
     int heldBass = -1, framesSinceBassChange = 1 << 20;
+    double heldBassHz = 0.0;
 
     // A challenger to the chord shown, and in how many frames in a row it has won.
     int pendingRoot = -1, pendingType = -1, pendingFrames = 0;

@@ -65,13 +65,15 @@ namespace
         PlayedSpan span;
     };
 
-    /** One chord from `onset` on, strummed once on a guitar or struck on a piano, ringing until `stop`. */
-    Played playChord (int root, int type, bool guitar, double sampleRate = rate, double stop = 1.6, double seconds = 1.8)
+    /** One chord from `onset` on, strummed once on a guitar (of pluckString's toneCorner) or struck on a
+        piano, ringing until `stop`. */
+    Played playChord (int root, int type, bool guitar, double sampleRate = rate, double stop = 1.6, double seconds = 1.8,
+                      double toneCorner = 0.0)
     {
         Played played { std::vector<float> ((size_t) (seconds * sampleRate), 0.0f), { onset, seconds, root, type, root, {}, {} } };
         const auto notes = guitar ? guitarVoicing (root, type, 0) : pianoVoicing (root, type, 0, false);
         if (guitar)
-            strum (played.samples, sampleRate, notes, onset, stop, 0.02, true, 0.2f, 7u);
+            strum (played.samples, sampleRate, notes, onset, stop, 0.02, true, 0.2f, 7u, toneCorner);
         else
             pianoChord (played.samples, sampleRate, notes, onset, stop, 0.07f);
         for (int n : notes)
@@ -159,26 +161,36 @@ TEST (ChordFollower, AStruckTriadIsNotLeftOnASeventhItsOnsetSuggested)
 /** A change of chord is followed, also where every tone of the new chord is in the old one: a seventh
     chord moving to the triad on its third (Am7 to C, Cmaj7 to Em, Dm7 to F) brings no new pitch class,
     only a new bass. A seventh chord is named with its seventh, not as the triad that scores as well
-    (Bmaj7 to D#m7 and Em to F#m7 on the piano). */
+    (Bmaj7 to D#m7 and Em to F#m7 on the piano). On warm strings a strum's low string stands out a frame
+    or two after the string above it, which must not stay the bass: taking A for the bass, the follower
+    never named the F that follows Dm7. */
 TEST (ChordFollower, FollowsAChangeOfChord)
 {
     struct Change
     {
         int fromRoot, fromType, toRoot, toType;
     };
+    struct Instrument
+    {
+        const char* name;
+        bool guitar;
+        double toneCorner;
+    };
     const Change changes[] { { 9, 1, 5, 0 }, { 9, 4, 0, 0 }, { 0, 3, 4, 1 }, { 2, 4, 5, 0 }, { 11, 3, 3, 4 }, { 4, 1, 6, 4 } };
+    const Instrument instruments[] { { "bright guitar", true, 0.0 }, { "warm guitar", true, 0.5 }, { "piano", false, 0.0 } };
     for (const auto& change : changes)
-        for (bool guitar : { true, false })
+        for (const auto& instrument : instruments)
         {
             ChordFollower follower;
             follower.prepare (rate);
-            auto first = playChord (change.fromRoot, change.fromType, guitar, rate, 1.28, 1.3);
-            const auto second = playChord (change.toRoot, change.toType, guitar, rate, 1.6, 1.8);
+            const double tone = instrument.toneCorner;
+            auto first = playChord (change.fromRoot, change.fromType, instrument.guitar, rate, 1.28, 1.3, tone);
+            const auto second = playChord (change.toRoot, change.toType, instrument.guitar, rate, 1.6, 1.8, tone);
             first.samples.insert (first.samples.end(), second.samples.begin(), second.samples.end());
             const Played both { first.samples, { 1.3 + onset, 3.1, change.toRoot, change.toType, second.span.bassPitchClass, {}, {} } };
             const auto times = followChord (follower, both);
             EXPECT_LE (times.namedAt - both.span.start, followDeadline)
-                << (guitar ? "guitar " : "piano ") << harmony::noteNames[(size_t) change.fromRoot]
+                << instrument.name << " " << harmony::noteNames[(size_t) change.fromRoot]
                 << harmony::chords[(size_t) change.fromType].symbol << " to " << harmony::noteNames[(size_t) change.toRoot]
                 << harmony::chords[(size_t) change.toType].symbol << " ended on " << nameOf (times.last);
         }
