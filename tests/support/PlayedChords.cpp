@@ -4,6 +4,8 @@
 #include "support/BandSynth.h"
 #include "support/Signals.h"
 
+#include <juce_core/juce_core.h>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -15,7 +17,7 @@ namespace
 {
     constexpr std::array<int, 6> openStrings { 40, 45, 50, 55, 59, 64 }; // E2 A2 D3 G3 B3 E4
     constexpr int x = -1;                                                 // a string not played
-    constexpr double pi = 3.14159265358979323846;
+    constexpr double pi = juce::MathConstants<double>::pi;
     using Frets = std::array<int, 6>;
 
     /** A fingering: frets above the barre (or the nut) and the pitch class it is the root of when the
