@@ -93,6 +93,8 @@ namespace
     // A chord that adds one tone to the best name, scoring within this much of it, is taken instead when
     // that tone was attacked lately at least this share of the strongest note attacked with it.
     constexpr double seventhCloseness = 0.03, seventhAttackShare = 0.5;
+    // ...or, attacked or not, when it is heard as a note at least this share of the loudest.
+    constexpr double seventhNoteShare = 0.2;
     // A seventh or suspended tone is named only when it is a note at least this share of the loudest.
     constexpr double unheardToneShare = 0.05;
     // The notes heard, for naming a chord on its bass: those at least this share of the loudest.
@@ -616,7 +618,7 @@ void ChordFollower::decide (const chords::ChordEvidence& evidence, const keys::C
     followStruckChord (noteLevels);
     chords::ChordMatch best = evidence.best (shapes);
     bool decisive = best.score - best.runnerUpScore >= decisiveMargin;
-    preferStruckSeventh (evidence, best, decisive);
+    preferPlayedSeventh (evidence, noteLevels, best, decisive);
     nameOnTheBass (evidence, noteLevels, best);
     dropUnheardTone (evidence, noteLevels, best);
     if (best.root < 0 || best.score < minimumScore)
@@ -729,13 +731,16 @@ bool ChordFollower::passingNote() const noexcept
     return attacked <= 1;
 }
 
-void ChordFollower::preferStruckSeventh (const chords::ChordEvidence& evidence, chords::ChordMatch& best, bool& decisive) const noexcept
+void ChordFollower::preferPlayedSeventh (const chords::ChordEvidence& evidence, const keys::Chroma& noteLevels, chords::ChordMatch& best, bool& decisive) const noexcept
 {
     // A seventh scores close to its triad, which its other tones' overtones partly explain; the seventh's
-    // own attack, loud beside the notes struck with it, tells them apart.
+    // own attack, loud beside the notes struck with it, tells them apart. So does the seventh heard as a
+    // note of its own, clearly above what the overtones of the triad leave: a piano's major seventh struck
+    // softly under the root's octave rises too little to count as an attack, yet it is plainly played.
     if (best.root < 0)
         return;
     const unsigned named = toneSet (best.root, best.shape);
+    const double loudest = loudestOf (noteLevels);
     double seventhScore = 0.0;
     int seventhType = -1;
     int seventhRoot = -1;
@@ -744,8 +749,11 @@ void ChordFollower::preferStruckSeventh (const chords::ChordEvidence& evidence, 
         {
             const unsigned tones = toneSet (root, type);
             const int added = onlyToneOf (tones & ~named);
-            if ((named & ~tones) != 0 || added < 0
-                || framesSinceAttacked[(size_t) added] > newNoteFrames || attackShares[(size_t) added] < seventhAttackShare)
+            if ((named & ~tones) != 0 || added < 0)
+                continue;
+            const bool struck = framesSinceAttacked[(size_t) added] <= newNoteFrames
+                                && attackShares[(size_t) added] >= seventhAttackShare;
+            if (! struck && noteLevels[(size_t) added] < seventhNoteShare * loudest)
                 continue;
             const double score = evidence.score (shapes[(size_t) type], root);
             if (score >= best.score - seventhCloseness && score > seventhScore)

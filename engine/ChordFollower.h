@@ -39,7 +39,8 @@ namespace lira
     against the eight chord types of chord mode on all twelve roots with the shared chord-template
     scorer; the templates carry their tones' first overtones, so a plucked triad's overtones do not read
     as a seventh or a suspended chord. A played seventh therefore scores barely above its triad: the
-    seventh chord is named when its added tone was just attacked, loud beside the notes struck with it.
+    seventh chord is named when its added tone was just attacked, loud beside the notes struck with it, or
+    is heard as a clear note of its own.
     Nor is a seventh or suspended tone named that no transcribed note holds, and a name on the bass note
     that holds every note heard is taken over one on another root: the first notes of a picked chord (a
     bass string alone, whose high overtones suit a Sus4 or a Séptima; a bass and its seventh, which suit a
@@ -113,7 +114,7 @@ private:
     bool toldApart (int root, int type, const keys::Chroma& noteLevels) const noexcept;
     void followStruckChord (const keys::Chroma& noteLevels) noexcept;
     bool passingNote() const noexcept;
-    void preferStruckSeventh (const chords::ChordEvidence& evidence, chords::ChordMatch& best, bool& decisive) const noexcept;
+    void preferPlayedSeventh (const chords::ChordEvidence& evidence, const keys::Chroma& noteLevels, chords::ChordMatch& best, bool& decisive) const noexcept;
 
     FollowedChord chord;
     bool prepared = false;

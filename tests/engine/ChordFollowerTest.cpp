@@ -196,6 +196,33 @@ TEST (ChordFollower, FollowsAChangeOfChord)
         }
 }
 
+/** A seventh struck at half the level of the rest of the chord (a pianist's voicing often leaves the
+    seventh under the root's octave quiet) rises too little to count as an attack of its own, yet it is
+    plainly heard: the chord is held with it, not as its triad. Judged as the follower's tool judges it: at
+    most one chord in ten may end on another name, and every one that does is named. */
+TEST (ChordFollower, ASoftlyStruckSeventhIsNamed)
+{
+    constexpr float level = 0.07f;
+    int played = 0;
+    std::string misses;
+    for (int type : { 2, 3, 4 })
+        for (int root = 0; root < 12; ++root)
+        {
+            Played chord { std::vector<float> ((size_t) (1.8 * rate), 0.0f), { onset, 1.8, root, type, root, {}, {} } };
+            const int seventh = (root + harmony::chordAt (type).tones[3]) % 12;
+            for (int note : pianoVoicing (root, type, 0, false))
+                pianoChord (chord.samples, rate, { note }, onset, 1.6, note % 12 == seventh ? 0.5f * level : level);
+            ChordFollower follower;
+            follower.prepare (rate);
+            const auto last = followChord (follower, chord).last;
+            ++played;
+            if (! namesPlayedChord (last.root, last.type, chord.span))
+                misses += std::string ("\n  ") + harmony::noteNames[(size_t) root] + harmony::chords[(size_t) type].symbol
+                          + " ended on " + nameOf (last);
+        }
+    EXPECT_LE ((int) std::count (misses.begin(), misses.end(), '\n'), played / 10) << "missed:" << misses;
+}
+
 TEST (ChordFollower, FollowsAChordThatSwellsInWithoutAnAttack)
 {
     // Organ-like tones (four harmonics) that fade in and out over 400 ms: no spectral peak ever rises
