@@ -23,11 +23,11 @@ void SpectralPeakList::findAmong (const float* X, int lo, int hi, int from, int 
             continue;
 
         const int nb = std::max (4, j / 24);
-        const int from = std::max (lo, j - nb), to = std::min (j + nb, hi);
+        const int around = std::max (lo, j - nb), aroundEnd = std::min (j + nb, hi);
         double sum = 0.0;
-        for (int k = from; k <= to; ++k)
+        for (int k = around; k <= aroundEnd; ++k)
             sum += X[k];
-        const double mean = sum / (to - from + 1);
+        const double mean = sum / (aroundEnd - around + 1);
         if (v < 1.35 * mean + 0.02)
             continue;
 
