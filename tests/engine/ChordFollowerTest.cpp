@@ -196,9 +196,9 @@ TEST (ChordFollower, FollowsAChangeOfChord)
         }
 }
 
-/** A seventh struck at half the level of the rest of the chord (a pianist's voicing often leaves the
-    seventh under the root's octave quiet) rises too little to count as an attack of its own, yet it is
-    plainly heard: the chord is held with it, not as its triad. Judged as the follower's tool judges it: at
+/** A seventh struck at half the level of the rest of the chord (a sampled piano's upper notes often sound
+    far softer than its low ones) rises too little to count as an attack of its own, yet it is plainly
+    heard: the chord is held with it, not as its triad. Judged as the follower's tool judges it: at
     most one chord in ten may end on another name, and every one that does is named. */
 TEST (ChordFollower, ASoftlyStruckSeventhIsNamed)
 {
