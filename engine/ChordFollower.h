@@ -1,11 +1,11 @@
 #pragma once
 
 #include "engine/Biquad.h"
-#include "engine/ChordTemplates.h"
+#include "engine/ChordChoice.h"
 #include "engine/FftPeaks.h"
+#include "engine/NoteOnsets.h"
 #include "engine/NoteSaliences.h"
 #include "engine/SlicedFft.h"
-#include "model/FollowedChord.h"
 
 #include <array>
 #include <cstdint>
@@ -35,32 +35,11 @@ namespace lira
     lowest peak well supported by its own harmonics, as a low string's fundamental is often weaker than
     its overtones.
 
-    The chromas, averaged with the recent frames' (which a loud attack makes count less), are matched
-    against the eight chord types of chord mode on all twelve roots with the shared chord-template
-    scorer; the templates carry their tones' first overtones, so a plucked triad's overtones do not read
-    as a seventh or a suspended chord. A played seventh therefore scores barely above its triad: the
-    seventh chord is named when its added tone was just attacked, loud beside the notes struck with it, or
-    is heard as a clear note of its own.
-    Nor is a seventh or suspended tone named that no transcribed note holds, and a name on the bass note
-    that holds every note heard is taken over one on another root: the first notes of a picked chord (a
-    bass string alone, whose high overtones suit a Sus4 or a Séptima; a bass and its seventh, which suit a
-    Sus2 on the seventh) are named as the chord on that bass.
-    A new chord replaces the one shown only when it wins five frames (about 50 ms) in a row by a margin
-    over it and clearly over every other name (three frames when, just after a new note, it wins by far,
-    as a fresh strum or struck chord does); half a second after the last new note, as the strings die
-    away, it needs a much larger margin; a seventh added to the triad shown, or dropped from it, needs
-    only half the margin, as does a challenger that has kept winning for about 200 ms. And it changes
-    only shortly after an attack that tells the new name from the one shown: one of its tones the chord
-    shown lacks, attacked and heard as a note, or a new bass note (low, attacked, the bass before gone).
-    Attacks are the spectral peaks that rose over the last two hops, less those on a harmonic of a lower
-    one, so a picked string's twelfth does not read as a new note: notes of the chord shown, picked or
-    strummed again (an up strum over the top strings), do not bring back the names their own tones
-    suggest; nor do the upper partials that rise with them, which no note holds. Notes that swell in
-    slowly bring no such attack: a chord shown that no longer fits what sounds gives way without one to a
-    challenger that keeps winning for about 200 ms. Quiet or toneless frames, and frames whose newest
-    samples fell far below the rest of the window (a muted strum, the hand leaving the strings), change
-    nothing, so the chord is held through rests and muted strums. Nor does one new note alone over a
-    chord struck as a block whose tones still sound, with no new bass: that is a melody's passing note.
+    The chromas, averaged with the recent frames' (which a loud attack makes count less), go to the
+    ChordChoice, which names the chord and decides when the one shown gives way, with NoteOnsets telling
+    what was just played: the notes attacked and the bass. Quiet or toneless frames, and frames whose
+    newest samples fell far below the rest of the window (a muted strum, the hand leaving the strings),
+    change nothing, so the chord is held through rests and muted strums.
 
     A frame's work is done in steps, one every samplesPerStep decimated samples, so no short audio block
     carries a whole frame, yet a frame is done about 4 ms after its window is taken: the name it brings is
@@ -82,7 +61,12 @@ public:
     void push (const float* samples, int numSamples) noexcept;
 
     /** The chord followed up to the last sample pushed. */
-    FollowedChord current() const noexcept { return chord; }
+    FollowedChord current() const noexcept
+    {
+        FollowedChord chord = choice.shown();
+        chord.heard = heard;
+        return chord;
+    }
 
     /** Spectral frames loud enough to be analysed since the reset, for tests and tools. */
     int64_t getFramesAnalysed() const noexcept { return framesAnalysed; }
@@ -104,19 +88,12 @@ private:
     void takeLogMagnitudes() noexcept;
     void startFrame() noexcept;
     void takePeakChromas() noexcept;
-    void findRisingNotes() noexcept;
     void recogniseFrame() noexcept;
-    void listenForNewNotes() noexcept;
-    void decide (const chords::ChordEvidence& evidence, const keys::Chroma& noteLevels) noexcept;
     int lowestPitchClass() const noexcept;
-    void nameOnTheBass (const chords::ChordEvidence& evidence, const keys::Chroma& noteLevels, chords::ChordMatch& best) const noexcept;
-    void dropUnheardTone (const chords::ChordEvidence& evidence, const keys::Chroma& noteLevels, chords::ChordMatch& best) const noexcept;
-    bool toldApart (int root, int type, const keys::Chroma& noteLevels) const noexcept;
-    void followStruckChord (const keys::Chroma& noteLevels) noexcept;
-    bool passingNote() const noexcept;
-    void preferPlayedSeventh (const chords::ChordEvidence& evidence, const keys::Chroma& noteLevels, chords::ChordMatch& best, bool& decisive) const noexcept;
 
-    FollowedChord chord;
+    ChordChoice choice;
+    NoteOnsets onsets;
+    bool heard = false; // whether the source sounds now
     bool prepared = false;
 
     int decimation = 8;
@@ -151,26 +128,5 @@ private:
     keys::Chroma recentTreble {}, recentBass {};
     double hopSum = 0.0, hopEnergy = 0.0, previousHopEnergy = 0.0;
     int hopsSinceNote = 0, framesSinceAttack = 1 << 20;
-
-    // The notes that rose over the last two hops (by pitch class, overtones left out), and how long since
-    // a note the chord shown lacks was attacked.
-    keys::Chroma risingLevels {};
-    double risingStrongest = 0.0;
-    int framesSinceNewNote = 0;
-    // How long since each pitch class was attacked, and since the lowest note changed to a freshly
-    // attacked one (which pitch class it is now).
-    std::array<int, keys::numPitchClasses> framesSinceAttacked {};
-    keys::Chroma attackShares {}; // each pitch class's last attack against the strongest note attacked with it
-    int heldBass = -1, framesSinceBassChange = 1 << 20;
-    double heldBassHz = 0.0;
-
-    // A challenger to the chord shown, and in how many frames in a row it has won.
-    int pendingRoot = -1, pendingType = -1, pendingFrames = 0;
-
-    // The pitch classes the latest onset struck together, whether the chord shown came from such a block,
-    // and how long since its tones last all sounded: what tells a passing note from a new chord.
-    unsigned onsetTones = 0;
-    bool shownStruckAsBlock = false;
-    int framesSinceShownSounded = 1 << 20;
 };
 } // namespace lira

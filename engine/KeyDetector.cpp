@@ -33,17 +33,6 @@ namespace
         for (auto& v : values)
             v *= factor;
     }
-
-    /** A copy summing to 1, or the values unchanged when they are all (nearly) zero. */
-    keys::Chroma normalised (keys::Chroma values) noexcept
-    {
-        double sum = 0.0;
-        for (double v : values)
-            sum += v;
-        if (sum > 1e-12)
-            scale (values, 1.0 / sum);
-        return values;
-    }
 } // namespace
 
 KeyDetector::KeyDetector (SharedKeyResult& out) : output (out) {}
@@ -349,8 +338,8 @@ void KeyDetector::addFrameToChromas() noexcept
 {
     Chroma treble {}, bass {};
     addPeaksToChroma (treble, bass);
-    treble = normalised (treble);
-    bass = normalised (bass);
+    treble = keys::normalised (treble);
+    bass = keys::normalised (bass);
 
     const double frameWeight = std::clamp (frameRms * 40.0, 0.2, 3.0);
     recogniseChord (treble, bass, frameWeight);
@@ -441,9 +430,9 @@ bool KeyDetector::isSoloVoice() const noexcept
 
 void KeyDetector::decide() noexcept
 {
-    const Chroma treble = normalised (trebleChroma);
-    const Chroma bass = normalised (bassChroma);
-    const Chroma pitch = normalised (pitchChroma);
+    const Chroma treble = keys::normalised (trebleChroma);
+    const Chroma bass = keys::normalised (bassChroma);
+    const Chroma pitch = keys::normalised (pitchChroma);
 
     // A lone voice: its spectrum is its own harmonics and the triads found in it are their echo, so
     // the key comes from the sung notes alone. Each pitch class counts by the square root of how long

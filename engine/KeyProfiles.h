@@ -21,6 +21,18 @@ inline int pitchClassOf (int note) noexcept { return ((note % numPitchClasses) +
 inline double tunedNote (double hz, double tuningCents) noexcept { return 12.0 * std::log2 (hz / 440.0) + 69.0 - tuningCents / 100.0; }
 inline int tonicOf (int index) noexcept { return index % numPitchClasses; }
 
+/** A copy summing to 1, or the values unchanged when they are all (nearly) zero. */
+inline Chroma normalised (Chroma values) noexcept
+{
+    double sum = 0.0;
+    for (double v : values)
+        sum += v;
+    if (sum > 1e-12)
+        for (auto& v : values)
+            v /= sum;
+    return values;
+}
+
 /** The key that shares this key's notes: A minor for C major and back. */
 int relativeKey (int key) noexcept;
 
