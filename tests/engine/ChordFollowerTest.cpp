@@ -126,7 +126,7 @@ TEST (ChordFollower, HearsNothingBeforeAnyChord)
 TEST (ChordFollower, NamesEveryChordTypeSoonAfterItsOnset)
 {
     ChordFollower follower;
-    int played = 0;
+    int played = 0, missed = 0;
     std::string misses;
     for (bool guitar : { true, false })
         for (int root : { 0, 4, 9 })
@@ -136,10 +136,13 @@ TEST (ChordFollower, NamesEveryChordTypeSoonAfterItsOnset)
                 const auto times = followChord (follower, playChord (root, type, guitar));
                 ++played;
                 if (times.namedAt - onset > followDeadline)
+                {
+                    ++missed;
                     misses += std::string (guitar ? "\n  guitar " : "\n  piano ") + harmony::noteNames[(size_t) root]
                               + harmony::chords[(size_t) type].name + " ended on " + nameOf (times.last);
+                }
             }
-    EXPECT_LE ((int) std::count (misses.begin(), misses.end(), '\n'), played / 10) << "missed:" << misses;
+    EXPECT_LE (missed, played / 10) << "missed:" << misses;
 }
 
 /** A struck triad's overtones rise with its notes: in the first frames from silence they can briefly
@@ -203,7 +206,7 @@ TEST (ChordFollower, FollowsAChangeOfChord)
 TEST (ChordFollower, ASoftlyStruckSeventhIsNamed)
 {
     constexpr float level = 0.07f;
-    int played = 0;
+    int played = 0, missed = 0;
     std::string misses;
     for (int type : { 2, 3, 4 })
         for (int root = 0; root < 12; ++root)
@@ -217,10 +220,13 @@ TEST (ChordFollower, ASoftlyStruckSeventhIsNamed)
             const auto last = followChord (follower, chord).last;
             ++played;
             if (! namesPlayedChord (last.root, last.type, chord.span))
+            {
+                ++missed;
                 misses += std::string ("\n  ") + harmony::noteNames[(size_t) root] + harmony::chords[(size_t) type].symbol
                           + " ended on " + nameOf (last);
+            }
         }
-    EXPECT_LE ((int) std::count (misses.begin(), misses.end(), '\n'), played / 10) << "missed:" << misses;
+    EXPECT_LE (missed, played / 10) << "missed:" << misses;
 }
 
 TEST (ChordFollower, FollowsAChordThatSwellsInWithoutAnAttack)
