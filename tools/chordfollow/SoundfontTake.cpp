@@ -14,26 +14,64 @@ namespace
     constexpr int ticksPerQuarter = 960;
     constexpr double ticksPerSecond = ticksPerQuarter * 2.0; // at the file's tempo of 120 bpm
 
-    /** The take's notes as a type-1 MIDI file on one channel: velocities follow the notes' levels against
-        the loudest, a note is let go when its string was damped or picked again. */
-    juce::MidiFile midiOf (const test::PlayedTake& take, int program)
+    constexpr double dampSeconds = 0.03; // a damped string dies within this
+    constexpr int dampSteps = 6;
+    constexpr int fullVolume = 100;      // General MIDI's channel volume at reset
+
+    juce::uint8 velocityOf (float level, float loudest)
+    {
+        return (juce::uint8) std::clamp ((int) std::lround (127.0 * level / std::max (loudest, 1e-9f)), 20, 127);
+    }
+
+    /** The take's notes as a type-1 MIDI file: velocities follow the notes' levels against the loudest.
+        A piano's key let go keeps its soundfont release, as its damper falls. A string stops when the hand
+        damps it or the pick strikes it again; a soundfont release (often a second or more on a guitar)
+        would let it ring on into the next chord, which no string does. So each guitar note gets a channel
+        of its own, and at its stop that channel's volume falls to nothing within dampSeconds. */
+    juce::MidiFile midiOf (const test::PlayedTake& take, int program, bool damped)
     {
         float loudest = 0.0f;
-        for (const auto& span : take.spans)
-            for (const auto& note : span.struck)
-                loudest = std::max (loudest, note.level);
-
-        juce::MidiMessageSequence track;
-        track.addEvent (juce::MidiMessage::tempoMetaEvent (500000), 0.0);
-        track.addEvent (juce::MidiMessage::programChange (1, program), 0.0);
+        std::vector<test::StruckNote> notes;
         for (const auto& span : take.spans)
             for (const auto& note : span.struck)
             {
-                const auto velocity = (juce::uint8) std::clamp ((int) std::lround (127.0 * note.level / std::max (loudest, 1e-9f)), 20, 127);
-                const double stop = std::max (note.stop, note.time + 0.02);
-                track.addEvent (juce::MidiMessage::noteOn (1, note.midiNote, velocity), std::round (note.time * ticksPerSecond));
-                track.addEvent (juce::MidiMessage::noteOff (1, note.midiNote), std::round (stop * ticksPerSecond));
+                loudest = std::max (loudest, note.level);
+                notes.push_back (note);
             }
+        std::stable_sort (notes.begin(), notes.end(), [] (const auto& a, const auto& b) { return a.time < b.time; });
+
+        const auto tick = [] (double seconds) { return std::round (seconds * ticksPerSecond); };
+        juce::MidiMessageSequence track;
+        track.addEvent (juce::MidiMessage::tempoMetaEvent (500000), 0.0);
+        std::vector<int> channels;
+        for (int c = 1; c <= 16; ++c)
+            if (c != 10 && (damped || c == 1)) // channel 10 is General MIDI's drum kit
+                channels.push_back (c);
+        for (int c : channels)
+            track.addEvent (juce::MidiMessage::programChange (c, program), 0.0);
+
+        std::vector<double> freeFrom (channels.size(), 0.0);
+        for (const auto& note : notes)
+        {
+            const double stop = std::max (note.stop, note.time + 0.02);
+            const auto velocity = velocityOf (note.level, loudest);
+            if (! damped)
+            {
+                track.addEvent (juce::MidiMessage::noteOn (1, note.midiNote, velocity), tick (note.time));
+                track.addEvent (juce::MidiMessage::noteOff (1, note.midiNote), tick (stop));
+                continue;
+            }
+            // The channel free soonest: with fifteen, one is always free for six strings.
+            const auto free = std::min_element (freeFrom.begin(), freeFrom.end()) - freeFrom.begin();
+            const int channel = channels[(size_t) free];
+            track.addEvent (juce::MidiMessage::controllerEvent (channel, 7, fullVolume), tick (note.time));
+            track.addEvent (juce::MidiMessage::noteOn (channel, note.midiNote, velocity), tick (note.time));
+            for (int step = 1; step <= dampSteps; ++step)
+                track.addEvent (juce::MidiMessage::controllerEvent (channel, 7, fullVolume * (dampSteps - step) / dampSteps),
+                                tick (stop + dampSeconds * step / dampSteps));
+            track.addEvent (juce::MidiMessage::noteOff (channel, note.midiNote), tick (stop + dampSeconds));
+            freeFrom[(size_t) free] = stop + dampSeconds + 0.001;
+        }
         track.sort();
         track.updateMatchedPairs();
         juce::MidiFile file;
@@ -55,7 +93,9 @@ std::vector<float> playOnSoundfont (const test::PlayedTake& take, const std::str
     juce::TemporaryFile midiFile (".mid"), audioFile (".wav");
     {
         juce::FileOutputStream out (midiFile.getFile());
-        if (! out.openedOk() || ! midiOf (take, program).writeTo (out))
+        const auto& guitars = soundfontPrograms (test::Playing::strum);
+        const bool guitar = std::find (guitars.begin(), guitars.end(), program) != guitars.end();
+        if (! out.openedOk() || ! midiOf (take, program, guitar).writeTo (out))
         {
             error = "cannot write " + midiFile.getFile().getFullPathName().toStdString();
             return {};
