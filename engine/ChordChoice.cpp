@@ -24,6 +24,8 @@ namespace
     constexpr int steadyFrames = 20;        // ...or, after winning this many frames in a row (about 210 ms),
     constexpr double steadyMargin = 0.06;   // ...by this much,
     constexpr double goneScore = 0.75;      // unless the chord shown explains the frames less than this
+    // The chord shown named again on the steady bass, its notes the same: after steadyFrames, by this much.
+    constexpr double renameMargin = 0.02;
     // About half a second after the last hop that rose like a new note, a challenger needs this margin instead.
     constexpr int freshHops = 48;
     constexpr double decayingMargin = 0.2;
@@ -188,6 +190,13 @@ void ChordChoice::decide (const FrameHearing& frame, const NoteOnsets& onsets) n
     }
 
     const double shownScore = chord.known() ? frame.evidence.score (shapes[(size_t) chord.type], chord.root) : 0.0;
+    if (renamesOnTheBass (best, shownScore, frame, onsets))
+    {
+        chord.root = best.root;
+        chord.type = best.shape;
+        pendingFrames = 0;
+        return;
+    }
     // A chord changes when something is played: long after the last note, as the strings die away and
     // their weakest partials come up, a challenger needs a much clearer win.
     double margin = frame.hopsSinceNote <= freshHops ? switchMargin : decayingMargin;
@@ -263,6 +272,21 @@ void ChordChoice::followStruckChord (const FrameHearing& frame, const NoteOnsets
                 sounds = false;
     }
     framesSinceShownSounded = sounds ? 0 : std::min (framesSinceShownSounded + 1, 1 << 20);
+}
+
+bool ChordChoice::renamesOnTheBass (const chords::ChordMatch& best, double shownScore, const FrameHearing& frame,
+                                    const NoteOnsets& onsets) const noexcept
+{
+    // A Sus4 and the Sus2 on its fourth are the same notes, and only the bass tells which is meant. A change
+    // from one to the other (Asus4 to Dsus2) brings no tone the chord shown lacks, and a low partial that
+    // lives a few frames at a strum's onset (some sampled guitars sound one two octaves under the fourth)
+    // can pass for the bass while the chord is first named. When the lowest note, held as the bass, keeps
+    // naming the same notes on its own root, they are renamed. On lira_chord_follow this, with the bass
+    // judged by its note rather than its pitch class, gained right time on every instrument and left the
+    // flips about as they were; renaming sooner added flips.
+    return chord.known() && best.root >= 0 && toneSet (best.root, best.shape) == toneSet (chord.root, chord.type)
+           && best.root != chord.root && best.root == frame.lowestPitchClass && best.root == onsets.bass()
+           && pendingFrames >= steadyFrames && best.score - shownScore >= renameMargin;
 }
 
 bool ChordChoice::passingNote (const NoteOnsets& onsets) const noexcept

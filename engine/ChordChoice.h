@@ -62,6 +62,8 @@ public:
 private:
     void followStruckChord (const FrameHearing& frame, const NoteOnsets& onsets) noexcept;
     bool passingNote (const NoteOnsets& onsets) const noexcept;
+    bool renamesOnTheBass (const chords::ChordMatch& best, double shownScore, const FrameHearing& frame,
+                           const NoteOnsets& onsets) const noexcept;
     bool toldApart (int root, int type, const FrameHearing& frame, const NoteOnsets& onsets) const noexcept;
     void preferPlayedSeventh (const FrameHearing& frame, const NoteOnsets& onsets, chords::ChordMatch& best,
                               bool& decisive) const noexcept;

@@ -260,13 +260,14 @@ void ChordFollower::takePeakChromas() noexcept
         support[(size_t) lowPeaks] = sum;
         mostSupport = std::max (mostSupport, sum);
     }
-    // Each low pitch class's support, for telling whether the bass before still rings.
+    // Each low note's support, for telling whether the bass note before still rings.
     lowNoteSupport = {};
     lowestNoteHz = 0.0;
     for (int i = 0; i < lowPeaks && mostSupport > 0.0; ++i)
     {
-        const int pc = keys::pitchClassOf (nearest (keys::tunedNote (peaks.peaks[(size_t) i].freq, tuningCents)));
-        lowNoteSupport[(size_t) pc] = std::max (lowNoteSupport[(size_t) pc], support[(size_t) i] / mostSupport);
+        const auto note = (size_t) std::clamp (nearest (keys::tunedNote (peaks.peaks[(size_t) i].freq, tuningCents)), 0,
+                                               (int) lowNoteSupport.size() - 1);
+        lowNoteSupport[note] = std::max (lowNoteSupport[note], support[(size_t) i] / mostSupport);
     }
     ChromaBands bands { 0.0, brightLimitHz };
     for (int i = 0; i < lowPeaks; ++i)

@@ -109,7 +109,7 @@ private:
     SpectralPeakList peaks;
     NoteSaliences notes;
     keys::Chroma peakTreble {}, peakBass {}; // the frame under way's peaks, for its last step
-    keys::Chroma lowNoteSupport {}; // ...each low pitch class's support against the best-supported low peak's
+    NoteOnsets::LowNoteSupport lowNoteSupport {}; // ...each low note's support against the best-supported low peak's
     double lowestNoteHz = 0.0;      // ...and the bass chroma's note
     double binHz = 6000.0 / fftSize;
     int lowBin = 0, highBin = 0;

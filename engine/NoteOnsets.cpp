@@ -45,11 +45,14 @@ void NoteOnsets::reset() noexcept
     newNoteAge = 0;
     heldBass = -1;
     heldBassHz = 0.0;
+    heldBassNote = -1;
+    tuning = 0.0;
     bassAge = 1 << 20;
 }
 
 void NoteOnsets::findRises (const float* magnitudes, const float* earlier, double tuningCents) noexcept
 {
+    tuning = tuningCents;
     // What rose over the last two hops is what was just played, without what kept sounding. Its peaks
     // that sit on a harmonic of a lower one are that note's overtones: a picked string brings its own
     // octave and twelfth, which must not read as new notes of their own.
@@ -109,7 +112,7 @@ void NoteOnsets::findRises (const float* magnitudes, const float* earlier, doubl
 }
 
 void NoteOnsets::update (unsigned shownTones, int lowestPitchClass, double lowestNoteHz,
-                         const keys::Chroma& lowNoteSupport) noexcept
+                         const LowNoteSupport& lowNoteSupport) noexcept
 {
     bool newNote = shownTones == 0;
     for (int pc = 0; pc < keys::numPitchClasses; ++pc)
@@ -123,7 +126,8 @@ void NoteOnsets::update (unsigned shownTones, int lowestPitchClass, double lowes
     newNoteAge = newNote ? 0 : std::min (newNoteAge + 1, 1 << 20);
 
     // The bass changes when the lowest note heard is one just attacked, of another pitch class (the lowest
-    // note stands out from the window only a few frames after its attack), and the bass before is gone.
+    // note stands out from the window only a few frames after its attack), and the bass note before is
+    // gone: the note itself, as A2 under Asus4 is gone when Dsus2 follows with A3.
     // A bass just taken also gives way to a lower note attacked no later than it: a strum's low string,
     // whose fundamental fills the window more slowly than the next string's, often stands out a frame or
     // two after it (F under A in the F that follows Dm7, which only its bass tells apart).
@@ -133,10 +137,11 @@ void NoteOnsets::update (unsigned shownTones, int lowestPitchClass, double lowes
                                     && lowestNoteHz < lowerBassRatio * heldBassHz;
     if (bass >= 0 && bass != heldBass && attackAges[(size_t) bass] <= bassAttackFrames
         && lowestNoteHz < highestBassHz
-        && (heldBass < 0 || lowNoteSupport[(size_t) heldBass] < bassGoneShare || lowerThanJustTaken))
+        && (heldBass < 0 || lowNoteSupport[(size_t) heldBassNote] < bassGoneShare || lowerThanJustTaken))
     {
         heldBass = bass;
         heldBassHz = lowestNoteHz;
+        heldBassNote = std::clamp (nearest (keys::tunedNote (lowestNoteHz, tuning)), 0, (int) lowNoteSupport.size() - 1);
         bassAge = 0;
     }
     else

@@ -13,11 +13,14 @@ namespace lira
     one, so a picked string's twelfth does not read as a new note of its own. For each pitch class it
     keeps how long since it was attacked and how strong that attack was beside the strongest note
     attacked with it; how long since a note the chord shown lacks was attacked; and the bass: the lowest
-    note heard, taken when it was just attacked and the bass before no longer rings.
+    note heard, taken when it was just attacked and the bass note before no longer rings.
     Fixed storage only: nothing allocates. */
 class NoteOnsets
 {
 public:
+    /** Each low note's support against the best-supported low peak's, by MIDI note number. */
+    using LowNoteSupport = std::array<double, 128>;
+
     /** The spectra to come: bins lowBin..highBin, binHz apart, whose notes lie within lowestHz..highestHz. */
     void prepare (int lowBin, int highBin, double binHz, double lowestHz, double highestHz) noexcept;
     void reset() noexcept;
@@ -28,10 +31,10 @@ public:
 
     /** Ages every attack by one frame and takes those found since. `shownTones` holds the pitch classes
         of the chord shown as bits, or is 0 when none is; the lowest note heard is `lowestPitchClass` (or
-        -1) at lowestNoteHz, and lowNoteSupport is each low pitch class's support against the
-        best-supported low note's, which tells whether the bass before still rings. */
+        -1) at lowestNoteHz, and lowNoteSupport tells whether the bass note before still rings: the same
+        note, not its pitch class, as the chord after often holds the old bass an octave up. */
     void update (unsigned shownTones, int lowestPitchClass, double lowestNoteHz,
-                 const keys::Chroma& lowNoteSupport) noexcept;
+                 const LowNoteSupport& lowNoteSupport) noexcept;
 
     int framesSinceAttacked (int pitchClass) const noexcept { return attackAges[(size_t) pitchClass]; }
     /** The pitch class's last attack against the strongest note attacked with it. */
@@ -55,5 +58,7 @@ private:
     int newNoteAge = 0;
     int heldBass = -1, bassAge = 1 << 20;
     double heldBassHz = 0.0;
+    int heldBassNote = -1; // MIDI
+    double tuning = 0.0;   // cents from A = 440 Hz, as the last rises were found
 };
 } // namespace lira

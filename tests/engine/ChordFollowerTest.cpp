@@ -40,9 +40,10 @@ namespace
     }
 
     /** Follows the signal from a fresh follower and checks the chord while it is held: every block from
-        followDeadline after the span's start until its end must show a name right for it (`what` tells the
+        `deadline` after the span's start until its end must show a name right for it (`what` tells the
         case in a failure). Returns how often the name shown changed in that time. */
-    int changesWhileHeld (const std::vector<float>& signal, const PlayedSpan& span, const std::string& what = {})
+    int changesWhileHeld (const std::vector<float>& signal, const PlayedSpan& span, const std::string& what = {},
+                          double deadline = followDeadline)
     {
         ChordFollower follower;
         follower.prepare (rate);
@@ -50,7 +51,7 @@ namespace
         FollowedChord shown;
         follow (follower, signal, rate, 256, [&] (double t, const FollowedChord& c)
                 {
-                    if (t <= span.start + followDeadline || t > span.end)
+                    if (t <= span.start + deadline || t > span.end)
                         return;
                     EXPECT_TRUE (namesPlayedChord (c.root, c.type, span)) << what << " at " << t << " s: " << nameOf (c);
                     changes += shown.known() && (shown.root != c.root || shown.type != c.type) ? 1 : 0;
@@ -353,6 +354,31 @@ TEST (ChordFollower, PartialsRisingWithARestrikeDoNotFlipAHeldChord)
                                     [] (const PlayedSpan& s) { return s.root == 7 && s.type == 3 && s.start > 10.0; });
     ASSERT_NE (held, take.spans.end());
     EXPECT_EQ (changesWhileHeld (take.samples, *held), 0);
+}
+
+/** A Sus4 and the Sus2 on its fourth are the same notes: only the bass tells them apart, so a change
+    from one to the other brings no tone the chord shown lacks. Strummed, each in its first fingering,
+    the second chord is named on its new bass and held. */
+TEST (ChordFollower, FollowsAChangeToTheSameNotesOnAnotherBass)
+{
+    constexpr int sus4 = 5, sus2 = 6;
+    struct Change
+    {
+        int fromRoot, fromType, toRoot, toType;
+    };
+    for (const Change change : { Change { 9, sus4, 2, sus2 }, Change { 7, sus4, 0, sus2 }, Change { 2, sus2, 9, sus4 },
+                                 Change { 4, sus2, 11, sus4 } })
+    {
+        constexpr double second = 1.5, end = 3.5;
+        std::vector<float> samples ((size_t) (end * rate), 0.0f);
+        strum (samples, rate, guitarVoicing (change.fromRoot, change.fromType, 0), onset, second - 0.02, 0.02, true, 0.2f, 7u);
+        const auto notes = guitarVoicing (change.toRoot, change.toType, 0);
+        strum (samples, rate, notes, second, end, 0.02, true, 0.2f, 9u);
+        const PlayedSpan span { second, end, change.toRoot, change.toType,
+                                *std::find_if (notes.begin(), notes.end(), [] (int n) { return n >= 0; }) % 12, {}, {} };
+        const std::string what = nameOf ({ change.fromRoot, change.fromType }) + " to " + nameOf ({ change.toRoot, change.toType });
+        EXPECT_EQ (changesWhileHeld (samples, span, what, 0.7), 0) << what;
+    }
 }
 
 /** A picked arpeggio starts with its bass string alone, whose high overtones fall near a seventh (the 7th

@@ -85,8 +85,9 @@ TEST (NoteOnsets, TheBassMovesOnlyToAFreshNoteOnceTheOldOneStopsRinging)
     NoteOnsets onsets;
     onsets.prepare (lowBin, highBin, binHz, 60.0, 1200.0);
     onsets.reset();
-    constexpr int A = 9, E = 4;
-    keys::Chroma support {};
+    constexpr int A = 9, E = 4, D = 2;
+    constexpr int a2 = 45, e3 = 52, d3 = 50, a3 = 57;
+    NoteOnsets::LowNoteSupport support {};
 
     const auto frame = [&] (std::vector<std::pair<double, double>> rising, int lowest, double lowestHz)
     {
@@ -98,25 +99,37 @@ TEST (NoteOnsets, TheBassMovesOnlyToAFreshNoteOnceTheOldOneStopsRinging)
     };
 
     // A2 struck: the first bass.
-    support[(size_t) A] = 1.0;
-    frame ({ { noteToHz (45), 1.0 } }, A, noteToHz (45));
+    support[a2] = 1.0;
+    frame ({ { noteToHz (a2), 1.0 } }, A, noteToHz (a2));
     ASSERT_EQ (onsets.bass(), A);
 
     // E3 struck while A2 still rings, and soon heard as the lowest clear note: A2 stays the bass.
-    support[(size_t) E] = 1.0;
-    frame ({ { noteToHz (52), 1.0 } }, A, noteToHz (45));
+    support[e3] = 1.0;
+    frame ({ { noteToHz (e3), 1.0 } }, A, noteToHz (a2));
     for (int f = 0; f < 10; ++f)
-        frame ({}, E, noteToHz (52));
+        frame ({}, E, noteToHz (e3));
     EXPECT_EQ (onsets.bass(), A);
 
     // Once A2 has died away, E3 still sounding is no new bass: it was not just attacked.
-    support[(size_t) A] = 0.0;
+    support[a2] = 0.0;
     for (int f = 0; f < 10; ++f)
-        frame ({}, E, noteToHz (52));
+        frame ({}, E, noteToHz (e3));
     EXPECT_EQ (onsets.bass(), A);
 
     // E3 struck again is.
-    frame ({ { noteToHz (52), 1.0 } }, E, noteToHz (52));
+    frame ({ { noteToHz (e3), 1.0 } }, E, noteToHz (e3));
     EXPECT_EQ (onsets.bass(), E);
     EXPECT_EQ (onsets.framesSinceBassChange(), 0);
+
+    // A2 again, then let go under a chord that holds A3 with D3 struck below it: the A an octave up is no
+    // longer the bass note, D3 is.
+    support = {};
+    support[a2] = 1.0;
+    frame ({ { noteToHz (a2), 1.0 } }, A, noteToHz (a2));
+    ASSERT_EQ (onsets.bass(), A);
+    support[a2] = 0.0;
+    support[d3] = 1.0;
+    support[a3] = 0.8;
+    frame ({ { noteToHz (d3), 1.0 }, { noteToHz (a3), 0.8 } }, D, noteToHz (d3));
+    EXPECT_EQ (onsets.bass(), D);
 }
