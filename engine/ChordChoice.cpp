@@ -44,6 +44,9 @@ namespace
     // transcription, and the bass is judged by its own harmonics. On lira_chord_follow this cut flips on
     // every seed and every soundfont tried, for a tenth of a point of right time or less on average.
     constexpr double tellingNoteShare = 0.25;
+    // A chord that drops a tone of the chord shown (Cm7 to Cm) is told apart by that tone no longer heard as
+    // a note, while the smaller chord wins this many frames in a row (about 340 ms).
+    constexpr int droppedToneFrames = 32;
     // A chord that adds one tone to the best name, scoring within this much of it, is taken instead when
     // that tone was attacked lately at least this share of the strongest note attacked with it.
     constexpr double seventhCloseness = 0.03, seventhAttackShare = 0.5;
@@ -390,13 +393,28 @@ void ChordChoice::dropUnheardTone (const FrameHearing& frame, chords::ChordMatch
         best = { best.root, plain, frame.evidence.score (shapes[(size_t) plain], best.root), best.runnerUpScore };
 }
 
+bool ChordChoice::droppedToneHeard (unsigned dropped, const FrameHearing& frame) noexcept
+{
+    const double loudest = loudestOf (frame.noteLevels);
+    for (int pc = 0; pc < keys::numPitchClasses; ++pc)
+        if ((dropped & (1u << pc)) != 0 && frame.noteLevels[(size_t) pc] >= soundingNoteShare * loudest)
+            return true;
+    return dropped == 0;
+}
+
 bool ChordChoice::toldApart (int root, int type, const FrameHearing& frame, const NoteOnsets& onsets) const noexcept
 {
     // A strum up across the top strings, a re-struck chord or a lone picked string often briefly suits
     // another name made of the chord's own tones (the top of A7 is C#dim): only an attack of a tone the
     // chord shown lacks, or a new bass note under the challenger, tells that the chord changed. A new bass
     // that is a tone of the chord shown must be the challenger's root (Am7 to C over C), or a strum's
-    // lowest string would do.
+    // lowest string would do. A challenger on the same root that only drops a tone has no tone to attack:
+    // the dropped tone, no longer heard as a note while the challenger keeps winning, tells it. A seventh
+    // named while the chord before still rang in the window (the A# of D# under a picked C, read as Cm7),
+    // or on a string's overtones, is then dropped once the rest of the chord is picked; on
+    // lira_chord_follow this gained triads on every instrument (0.25 points built in, 0.4 to 0.8 on the
+    // soundfonts) for a few more flips. A dropped root is left alone: an up strum over ringing low strings
+    // leaves the top of Bm7, a D, for as long as the strings ring.
     if (! chord.known())
         return true;
     const unsigned shown = toneSet (chord.root, chord.type);
@@ -404,6 +422,9 @@ bool ChordChoice::toldApart (int root, int type, const FrameHearing& frame, cons
     if (onsets.framesSinceBassChange() <= newNoteFrames && (heldBass == root || (shown & (1u << heldBass)) == 0))
         return true;
     const unsigned telling = toneSet (root, type) & ~shown;
+    if (telling == 0 && root == chord.root && pendingFrames >= droppedToneFrames
+        && ! droppedToneHeard (shown & ~toneSet (root, type), frame))
+        return true;
     const double loudest = loudestOf (frame.noteLevels);
     const int bass = frame.lowestPitchClass;
     for (int pc = 0; pc < keys::numPitchClasses; ++pc)

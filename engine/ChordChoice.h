@@ -65,6 +65,7 @@ private:
     bool renamesOnTheBass (const chords::ChordMatch& best, double shownScore, const FrameHearing& frame,
                            const NoteOnsets& onsets) const noexcept;
     bool toldApart (int root, int type, const FrameHearing& frame, const NoteOnsets& onsets) const noexcept;
+    static bool droppedToneHeard (unsigned dropped, const FrameHearing& frame) noexcept;
     void preferPlayedSeventh (const FrameHearing& frame, const NoteOnsets& onsets, chords::ChordMatch& best,
                               bool& decisive) const noexcept;
     void nameOnTheBass (const FrameHearing& frame, chords::ChordMatch& best) const noexcept;

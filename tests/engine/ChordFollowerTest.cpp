@@ -356,6 +356,27 @@ TEST (ChordFollower, PartialsRisingWithARestrikeDoNotFlipAHeldChord)
     EXPECT_EQ (changesWhileHeld (take.samples, *held), 0);
 }
 
+// In a picked take, Em over G (G2 E3 G3 B3 E4 ...) is named Em7 a second in, on the overtones of its
+// strings, though no D is picked. The D is no note the transcription hears while Em keeps winning, so the
+// seventh is dropped again before the chord ends.
+TEST (ChordFollower, DropsASeventhThatIsNoNoteOfTheChord)
+{
+    const auto take = playProgression (Playing::arpeggio, 24, rate, 1101u);
+    const auto held = std::find_if (take.spans.begin(), take.spans.end(), [] (const PlayedSpan& s)
+                                    { return s.root == 4 && s.type == 1 && s.bassPitchClass == 7 && s.start > 30.0; });
+    ASSERT_TRUE (held != take.spans.end() && held + 1 != take.spans.end());
+    const double until = (held + 1)->start;
+    ChordFollower follower;
+    follower.prepare (rate);
+    follow (follower, take.samples, rate, 256, [&] (double t, const FollowedChord& c)
+            {
+                if (t > until - 0.3 && t <= until)
+                {
+                    EXPECT_TRUE (namesPlayedChord (c.root, c.type, *held)) << "at " << t << " s: " << nameOf (c);
+                }
+            });
+}
+
 /** A Sus4 and the Sus2 on its fourth are the same notes: only the bass tells them apart, so a change
     from one to the other brings no tone the chord shown lacks. Strummed, each in its first fingering,
     the second chord is named on its new bass and held. */
