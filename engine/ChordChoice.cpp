@@ -414,12 +414,17 @@ bool ChordChoice::toldApart (int root, int type, const FrameHearing& frame, cons
     // or on a string's overtones, is then dropped once the rest of the chord is picked; on
     // lira_chord_follow this gained triads on every instrument (0.25 points built in, 0.4 to 0.8 on the
     // soundfonts) for a few more flips. A dropped root is left alone: an up strum over ringing low strings
-    // leaves the top of Bm7, a D, for as long as the strings ring.
+    // leaves the top of Bm7, a D, for as long as the strings ring. And a bass the chord shown lacks, still
+    // the lowest note and the challenger's root, tells the change however long ago it was picked: a picked
+    // G#m after B often reads clearly only once its third and fifth ring, after the bass's attack is old.
+    // On lira_chord_follow this gained triads on every instrument, most on the soundfonts (0.2 to 0.4).
     if (! chord.known())
         return true;
     const unsigned shown = toneSet (chord.root, chord.type);
     const int heldBass = onsets.bass();
     if (onsets.framesSinceBassChange() <= newNoteFrames && (heldBass == root || (shown & (1u << heldBass)) == 0))
+        return true;
+    if (heldBass == root && (shown & (1u << heldBass)) == 0 && frame.lowestPitchClass == heldBass)
         return true;
     const unsigned telling = toneSet (root, type) & ~shown;
     if (telling == 0 && root == chord.root && pendingFrames >= droppedToneFrames

@@ -377,6 +377,18 @@ TEST (ChordFollower, DropsASeventhThatIsNoNoteOfTheChord)
             });
 }
 
+// In a picked take, G#m (G#3 G#4 B4 ...) follows B major. Its bass G# is no tone of B, but the chord only
+// reads clearly as G#m once its B and D# ring with it, more than a third of a second after the G# was
+// picked: the bass still under it tells the change then.
+TEST (ChordFollower, ABassTheChordShownLacksStillTellsTheChangeOnceTheChordIsClear)
+{
+    const auto take = playProgression (Playing::arpeggio, 24, rate, 1100u);
+    const auto held = std::find_if (take.spans.begin(), take.spans.end(), [] (const PlayedSpan& s)
+                                    { return s.root == 8 && s.type == 1 && s.start > 20.0; });
+    ASSERT_TRUE (held != take.spans.end() && held + 1 != take.spans.end());
+    EXPECT_EQ (changesWhileHeld (take.samples, *held, "G#m after B", 0.8), 0);
+}
+
 /** A Sus4 and the Sus2 on its fourth are the same notes: only the bass tells them apart, so a change
     from one to the other brings no tone the chord shown lacks. Strummed, each in its first fingering,
     the second chord is named on its new bass and held. */
