@@ -265,8 +265,7 @@ void ChordFollower::takePeakChromas() noexcept
     lowestNoteHz = 0.0;
     for (int i = 0; i < lowPeaks && mostSupport > 0.0; ++i)
     {
-        const auto note = (size_t) std::clamp (nearest (keys::tunedNote (peaks.peaks[(size_t) i].freq, tuningCents)), 0,
-                                               (int) lowNoteSupport.size() - 1);
+        const size_t note = NoteOnsets::lowNoteIndex (peaks.peaks[(size_t) i].freq, tuningCents);
         lowNoteSupport[note] = std::max (lowNoteSupport[note], support[(size_t) i] / mostSupport);
     }
     ChromaBands bands { 0.0, brightLimitHz };

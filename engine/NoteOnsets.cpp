@@ -26,6 +26,11 @@ namespace
     constexpr double lowerBassRatio = 0.97; // a lower note, not the same one tuned a little flat
 } // namespace
 
+size_t NoteOnsets::lowNoteIndex (double hz, double tuningCents) noexcept
+{
+    return (size_t) std::clamp (nearest (keys::tunedNote (hz, tuningCents)), 0, (int) std::tuple_size_v<LowNoteSupport> - 1);
+}
+
 void NoteOnsets::prepare (int firstBin, int lastBin, double binWidthHz, double lowestNoteHz,
                           double highestNoteHz) noexcept
 {
@@ -141,7 +146,7 @@ void NoteOnsets::update (unsigned shownTones, int lowestPitchClass, double lowes
     {
         heldBass = bass;
         heldBassHz = lowestNoteHz;
-        heldBassNote = std::clamp (nearest (keys::tunedNote (lowestNoteHz, tuning)), 0, (int) lowNoteSupport.size() - 1);
+        heldBassNote = (int) lowNoteIndex (lowestNoteHz, tuning);
         bassAge = 0;
     }
     else

@@ -3,6 +3,7 @@
 #include "engine/KeyProfiles.h"
 
 #include <array>
+#include <cstddef>
 
 namespace lira
 {
@@ -20,6 +21,9 @@ class NoteOnsets
 public:
     /** Each low note's support against the best-supported low peak's, by MIDI note number. */
     using LowNoteSupport = std::array<double, 128>;
+
+    /** Where a frequency, tuned tuningCents from A = 440 Hz, falls in a LowNoteSupport. */
+    static size_t lowNoteIndex (double hz, double tuningCents) noexcept;
 
     /** The spectra to come: bins lowBin..highBin, binHz apart, whose notes lie within lowestHz..highestHz. */
     void prepare (int lowBin, int highBin, double binHz, double lowestHz, double highestHz) noexcept;
